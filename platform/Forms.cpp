@@ -1,0 +1,256 @@
+#include "Forms.h"
+
+#include "Graphics.h"
+#include "Menus.h"
+#include "Scaling.h"
+#include "StdCtrls.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+template <class T> void BindComponent(const TBindings& bindings, const std::string& name, T* component) {
+    const auto found = bindings.Components.find(name);
+    if (found == bindings.Components.end()) return;
+    T** const* reference = std::get_if<T**>(&found->second);
+    if (!reference) throw std::logic_error("component " + name + " is bound to a field of another kind");
+    **reference = component;
+}
+
+TNotifyEvent FindEvent(const TBindings& bindings, const std::string& name) {
+    if (name.empty()) return {};
+    const auto found = bindings.Events.find(name);
+    if (found == bindings.Events.end()) throw std::logic_error("no event handler named " + name);
+    return found->second;
+}
+
+std::unique_ptr<TMenuItem> BuildMenuItem(const TMenuItemDef& def, const TBindings& bindings) {
+    auto item = std::make_unique<TMenuItem>(def.Name, def.Caption);
+    item->OnClick = FindEvent(bindings, def.OnClick);
+    BindComponent(bindings, def.Name, item.get());
+    for (const auto& child : def.Items) item->Add(BuildMenuItem(child, bindings));
+    return item;
+}
+
+TBounds BoundsOf(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
+void SetBounds(QWidget* w, const TBounds& b) { w->setGeometry(b.Left, b.Top, b.Width, b.Height); }
+
+} // namespace
+
+// ---- TForm ----
+
+TForm::TForm() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    for (QScrollBar* bar : {scroll_->horizontalScrollBar(), scroll_->verticalScrollBar()}) {
+        bar->setSingleStep(8);
+        bar->setTracking(false); // the content follows the thumb when it is released
+    }
+    client_ = new QWidget;
+    scroll_->setWidget(client_);
+    setCentralWidget(scroll_);
+}
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const { return windowTitle().toStdString(); }
+
+QSize TForm::ContentExtent() const { return client_->size(); }
+
+void TForm::Load(const TFormDef& def, const TBindings& bindings) {
+    setObjectName(QString::fromStdString(def.Name));
+    setWindowTitle(QString::fromStdString(def.Caption));
+    client_->setFont(WindowFont(def.FontName, def.FontHeight));
+
+    for (const auto& d : def.Labels) {
+        auto* label = new TLabel(client_);
+        label->setObjectName(QString::fromStdString(d.Name));
+        label->setGeometry(d.Left, d.Top, d.Width, d.Height);
+        label->SetCaption(d.Caption);
+        BindComponent(bindings, d.Name, label);
+        labels_.push_back(label);
+    }
+
+    std::vector<std::pair<int, TEdit*>> byTabOrder;
+    for (const auto& d : def.Edits) {
+        auto* edit = new TEdit(client_);
+        edit->setObjectName(QString::fromStdString(d.Name));
+        edit->setGeometry(d.Left, d.Top, d.Width, d.Height);
+        BindComponent(bindings, d.Name, edit);
+        byTabOrder.emplace_back(d.TabOrder, edit);
+    }
+    std::stable_sort(byTabOrder.begin(), byTabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, edit] : byTabOrder) edits_.push_back(edit);
+
+    BuildMenu(def, bindings);
+    ScaleForScreen(def);
+
+    for (std::size_t k = 1; k < edits_.size(); ++k) setTabOrder(edits_[k - 1], edits_[k]);
+    if (!edits_.empty()) edits_.front()->setFocus(); // takes effect when the window activates
+
+    outerSize_ = QSize(def.Width, def.Height);
+    move(def.Left, def.Top);
+    resize(outerSize_);
+
+    if (const TNotifyEvent onCreate = FindEvent(bindings, def.OnCreate))
+        Dispatch([&] { onCreate(this); });
+}
+
+void TForm::BuildMenu(const TFormDef& def, const TBindings& bindings) {
+    menu_ = std::make_unique<TMainMenu>(def.Menu.Name);
+    BindComponent(bindings, def.Menu.Name, menu_.get());
+    for (const auto& item : def.Menu.Items) menu_->Add(BuildMenuItem(item, bindings));
+    menu_->Realize(this, menuBar());
+}
+
+void TForm::ScaleForScreen(const TFormDef& def) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int ppi = screen ? qRound(screen->logicalDotsPerInchY()) : def.PixelsPerInch;
+    const TLayoutScale scale = ::ScaleForScreen(def.FontHeight, def.TextHeight, ppi, [&](int h) {
+        return TextHeight(WindowFont(def.FontName, h));
+    });
+    client_->setFont(WindowFont(def.FontName, scale.FontHeight));
+
+    QRect extent;
+    for (TLabel* label : labels_) {
+        if (scale.Factor) SetBounds(label, ScaleBounds(BoundsOf(label), scale.Factor->first, scale.Factor->second));
+        label->AutoSize();
+        extent |= label->geometry();
+    }
+    for (TEdit* edit : edits_) {
+        if (scale.Factor) SetBounds(edit, ScaleBounds(BoundsOf(edit), scale.Factor->first, scale.Factor->second));
+        edit->resize(edit->width(), edit->FontHeightForBox());
+        extent |= edit->geometry();
+    }
+    client_->resize(extent.right() + 1, extent.bottom() + 1);
+}
+
+bool TForm::event(QEvent* e) {
+    const bool handled = QMainWindow::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        FitOuterFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+// The window manager's frame is known only once the window is mapped; from
+// then on the outer rectangle, not the client area, has the designed size.
+void TForm::FitOuterFrame() {
+    if (frameFitted_ || !isVisible()) return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const int dw = frame.width() - inner.width();
+    const int dh = frame.height() - inner.height();
+    if (dw == 0 && dh == 0) return;
+    frameFitted_ = true;
+    const QPoint origin = frame.topLeft();
+    resize(outerSize_.width() - dw, outerSize_.height() - dh);
+    move(origin);
+}
+
+// ---- TApplication ----
+
+namespace {
+int qtArgc = 1;
+std::string qtArgv0;
+char* qtArgv[] = {nullptr, nullptr};
+
+std::string ExecutablePath() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("tetelek") : path.string();
+}
+} // namespace
+
+TApplication::TApplication() : title_(TitleFromFileName(ExecutablePath())) {
+    // Controls are laid out in device pixels and scaled by the form itself;
+    // Qt scaling them once more would double it.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Qt sees no arguments of the process: only the program's name.
+    qtArgv0 = title_;
+    qtArgv[0] = qtArgv0.data();
+    qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    QApplication::setApplicationName(QString::fromStdString(title_));
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    Application = nullptr;
+}
+
+int TApplication::Run() {
+    if (!mainForm_) return 0;
+    mainForm_->show();
+    return QApplication::exec();
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    if (OnException)
+        OnException(error);
+    else
+        ShowException(error);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    QWidget* active = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromStdString(ErrorBoxText(error.what())), QMessageBox::Ok,
+                    active ? active : mainForm_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (Application)
+            Application->HandleException(error);
+        else
+            std::fprintf(stderr, "%s\n", ErrorBoxText(error.what()).c_str());
+    } catch (...) {
+        const std::runtime_error unknown("Unknown error");
+        if (Application) Application->HandleException(unknown);
+    }
+}
+
+std::string TitleFromFileName(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    name = name.substr(0, name.find('.'));
+    for (std::size_t k = 1; k < name.size(); ++k)
+        if (name[k] >= 'A' && name[k] <= 'Z') name[k] = static_cast<char>(name[k] - 'A' + 'a');
+    return name;
+}
+
+std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    return message;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Errors that reach the application's error display: the message is all the
+// user sees.
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    std::string Message() const { return what(); }
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Decimal digits, "-" for a negative value, no grouping or blanks.
+std::string IntToStr(std::int32_t value);
+
+// Accepts leading spaces, one sign, then a decimal number within 32 bits or a
+// hexadecimal one after "$", "x", "X", "0x" or "0X" of at most 32 significant
+// bits (the top bit gives the negative value). Anything else, including a
+// trailing space, raises EConvertError quoting the whole text.
+std::int32_t StrToInt(const std::string& text);
