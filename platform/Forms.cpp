@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "Scaling.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -222,7 +223,7 @@ void TApplication::HandleException(const std::exception& error) {
 void TApplication::ShowException(const std::exception& error) {
     QWidget* active = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ErrorBoxText(error.what())), QMessageBox::Ok,
+                    QString::fromStdString(ErrorBoxText(MessageOf(error))), QMessageBox::Ok,
                     active ? active : mainForm_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -235,7 +236,7 @@ void Dispatch(const std::function<void()>& handler) {
         if (Application)
             Application->HandleException(error);
         else
-            std::fprintf(stderr, "%s\n", ErrorBoxText(error.what()).c_str());
+            std::fprintf(stderr, "%s\n", ErrorBoxText(MessageOf(error)).c_str());
     } catch (...) {
         const std::runtime_error unknown("Unknown error");
         if (Application) Application->HandleException(unknown);

@@ -18,6 +18,11 @@ int HexDigit(char c) {
 
 } // namespace
 
+std::string MessageOf(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->Message();
+    return error.what();
+}
+
 std::string IntToStr(std::int32_t value) { return std::to_string(value); }
 
 std::int32_t StrToInt(const std::string& text) {

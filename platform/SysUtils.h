@@ -1,16 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 // Errors that reach the application's error display: the message is all the
 // user sees.
-class Exception : public std::runtime_error {
+class Exception : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
-    std::string Message() const { return what(); }
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    // The whole message, even where it holds a NUL that what() would stop at.
+    const std::string& Message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
 };
+
+// The message of any error, whole where it is one of ours.
+std::string MessageOf(const std::exception& error);
 
 class EConvertError : public Exception {
 public:

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts tetelek. Without a display it
+# runs the program on a private X server and saves a screenshot instead.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+    exec "$BUILD_DIR/app/tetelek"
+fi
+
+source "$ROOT/scripts/xsession.sh"
+trap xsession_stop EXIT
+xsession_start
+"$BUILD_DIR/app/tetelek" &
+program=$!
+window=$(xsession_wait_window Form1) || { echo "the window did not appear" >&2; exit 1; }
+sleep 0.5
+mkdir -p "$ROOT/screenshots"
+shot="$ROOT/screenshots/tetelek.png"
+import -window root -crop 700x560+150+70 +repage "$shot"
+xdotool windowclose "$window" 2>/dev/null || kill "$program"
+wait "$program" || true
+echo "No display here: tetelek ran on a virtual X server. Screenshot: $shot"

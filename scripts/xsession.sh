@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A private X server with a window manager, for running the program where
+# there is no display. Source it, then: xsession_start [dpi]; ...; xsession_stop
+
+xsession_start() {
+    local dpi=${1:-96} n
+    for ((n = 90; n < 190; n++)); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
+    done
+    Xvfb ":$n" -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp >/dev/null 2>&1 &
+    XSESSION_XVFB=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
+    echo "Xft.dpi: $dpi" | xrdb -merge
+    openbox --sm-disable >/dev/null 2>&1 &
+    XSESSION_WM=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+}
+
+xsession_stop() {
+    kill "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
+    wait "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
+}
+
+# Prints the id of the first window titled $1, waiting up to ten seconds.
+xsession_wait_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}

@@ -1,0 +1,12 @@
+// Runs widget tests in-process on Qt's offscreen platform, inside the same
+// application object the program uses.
+#include "Forms.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application;
+    return RUN_ALL_TESTS();
+}

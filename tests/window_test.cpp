@@ -1,0 +1,171 @@
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A main window over a known sequence, with errors collected instead of shown.
+class Form1Test : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->sorozat.tomb = {3, 9, 0, 3, 5, 9, 1, 3, 2, 4}; // 3 at 1, 4, 8; max 9 at 2
+        Application->OnException = [this](const std::exception& e) { errors.push_back(MessageOf(e)); };
+    }
+    void TearDown() override {
+        Application->OnException = nullptr;
+        form.reset();
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window was left behind";
+    }
+
+    void TypeSearched(const QString& text) {
+        form->Edit2->clear();
+        QTest::keyClicks(form->Edit2, text);
+    }
+    // The path a menu choice takes: the entry's action, then its click.
+    static void Choose(TMenuItem* item) { item->Action()->trigger(); }
+
+    std::vector<std::string> Boxes() const {
+        return {form->edit1->Text(), form->Edit2->Text(), form->Edit3->Text(),
+                form->Edit4->Text(), form->Edit5->Text(), form->Edit6->Text()};
+    }
+
+    std::unique_ptr<TForm1> form;
+    std::vector<std::string> errors;
+};
+
+TEST_F(Form1Test, CreationFillsTheSequenceAndLeavesEveryBoxEmpty) {
+    TForm1 fresh;
+    EXPECT_EQ(fresh.sorozat.i, 11);
+    for (std::int32_t v : fresh.sorozat.tomb) EXPECT_TRUE(v >= 0 && v <= 9) << v;
+    for (TEdit* box : {fresh.edit1, fresh.Edit2, fresh.Edit3, fresh.Edit4, fresh.Edit5, fresh.Edit6})
+        EXPECT_EQ(box->Text(), "");
+}
+
+TEST_F(Form1Test, EachCommandWritesItsOwnBox) {
+    TypeSearched("3");
+    Choose(form->osszegzes1);
+    EXPECT_EQ(form->edit1->Text(), "39");
+    Choose(form->eldontes1);
+    EXPECT_EQ(form->Edit3->Text(), "vanik ilyen elem");
+    Choose(form->maxelem1);
+    EXPECT_EQ(form->Edit4->Text(), "9") << "the value, not its position";
+    Choose(form->megszamlalas1);
+    EXPECT_EQ(form->Edit5->Text(), "3");
+    Choose(form->lineariskereses1);
+    EXPECT_EQ(form->Edit6->Text(), "1");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Form1Test, SearchedValueIsReadAtEachCommand) {
+    TypeSearched("  2");
+    Choose(form->lineariskereses1);
+    EXPECT_EQ(form->Edit6->Text(), "9");
+    TypeSearched("$9");
+    Choose(form->lineariskereses1);
+    EXPECT_EQ(form->Edit6->Text(), "2");
+    Choose(form->megszamlalas1);
+    EXPECT_EQ(form->Edit5->Text(), "2");
+}
+
+TEST_F(Form1Test, AnAbsentValueAnswersNoneEverywhere) {
+    TypeSearched("3");
+    Choose(form->lineariskereses1);
+    ASSERT_EQ(form->Edit6->Text(), "1");
+
+    TypeSearched("0x0a");
+    Choose(form->eldontes1);
+    Choose(form->megszamlalas1);
+    Choose(form->lineariskereses1);
+    EXPECT_EQ(form->Edit3->Text(), "nincs ilyen elem");
+    EXPECT_EQ(form->Edit5->Text(), "0");
+    EXPECT_EQ(form->Edit6->Text(), "0") << "an earlier position must not stand as the answer";
+}
+
+TEST_F(Form1Test, AFailedConversionChangesNothingAndReportsTheText) {
+    TypeSearched("3");
+    for (TMenuItem* item : {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
+                            form->lineariskereses1})
+        Choose(item);
+    const auto before = Boxes();
+    const TSorozat sequence = form->sorozat;
+
+    TypeSearched("5 %s");
+    const auto typed = Boxes();
+    for (TMenuItem* item : {form->eldontes1, form->megszamlalas1, form->lineariskereses1}) {
+        Choose(item);
+        EXPECT_EQ(Boxes(), typed) << item->Name();
+    }
+    EXPECT_EQ(errors, std::vector<std::string>(3, "'5 %s' is not a valid integer value"));
+    EXPECT_EQ(form->sorozat.tomb, sequence.tomb);
+    EXPECT_EQ(std::vector<std::string>(before.begin() + 2, before.end()),
+              std::vector<std::string>(typed.begin() + 2, typed.end()));
+
+    TypeSearched("9");
+    Choose(form->megszamlalas1);
+    EXPECT_EQ(form->Edit5->Text(), "2") << "the next command works";
+}
+
+TEST_F(Form1Test, RightAfterStartOnlyTheWholeSequenceCommandsWork) {
+    Choose(form->osszegzes1);
+    Choose(form->maxelem1);
+    EXPECT_TRUE(errors.empty());
+    Choose(form->eldontes1);
+    EXPECT_EQ(errors, std::vector<std::string>{"'' is not a valid integer value"});
+}
+
+TEST_F(Form1Test, TheSameCommandTwiceWritesTheSameText) {
+    TypeSearched("9");
+    for (TMenuItem* item : {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
+                            form->lineariskereses1}) {
+        Choose(item);
+        const auto first = Boxes();
+        Choose(item);
+        EXPECT_EQ(Boxes(), first) << item->Name();
+    }
+}
+
+TEST_F(Form1Test, TextTypedIntoAResultBoxStaysUntilItsOwnCommand) {
+    QTest::keyClicks(form->Edit4, "mine");
+    TypeSearched("3");
+    Choose(form->osszegzes1);
+    Choose(form->megszamlalas1);
+    EXPECT_EQ(form->Edit4->Text(), "mine");
+    Choose(form->maxelem1);
+    EXPECT_EQ(form->Edit4->Text(), "9");
+}
+
+TEST_F(Form1Test, EntriesWithoutACommandChangeNothing) {
+    TypeSearched("3");
+    const auto before = Boxes();
+    const TSorozat sequence = form->sorozat;
+    for (TMenuItem* item : {form->minelem1, form->logaritmikus, form->unio1, form->metszet1,
+                            form->osszefuttatas1, form->buborek1})
+        Choose(item);
+    EXPECT_EQ(Boxes(), before);
+    EXPECT_EQ(form->sorozat.tomb, sequence.tomb);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Form1Test, LongAndOddInputGivesTheErrorAndNothingElse) {
+    for (const std::string& text :
+         {std::string(70000, '1'), std::string("\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91"),
+          std::string("%n%n%s%x"), std::string("\x01\x02" "5")}) {
+        errors.clear();
+        form->Edit2->SetText(text);
+        EXPECT_EQ(form->Edit2->Text(), text) << "the box keeps the whole text";
+        Choose(form->megszamlalas1);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors.front(), "'" + text + "' is not a valid integer value");
+    }
+}
+
+} // namespace
