@@ -7,12 +7,12 @@ xsession_start() {
     for ((n = 90; n < 190; n++)); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
     done
-    Xvfb ":$n" -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset >/dev/null 2>&1 &
     XSESSION_XVFB=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
-    echo "Xft.dpi: $dpi" | xrdb -merge
+    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
     openbox --sm-disable >/dev/null 2>&1 &
     XSESSION_WM=$!
     for _ in $(seq 100); do

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The program in a real window: Xvfb, a window manager, real key and mouse
+# input. Usage: window_test.sh PROGRAM SCREENSHOT_DIR
+set -uo pipefail
+PROGRAM=$1
+SHOTS=$2
+mkdir -p "$SHOTS"
+source "$(dirname "$0")/../../scripts/xsession.sh"
+
+failures=0
+check() { # description, actual, expected (an extended regex)
+    if [[ $2 =~ ^($3)$ ]]; then
+        echo "ok   $1"
+    else
+        echo "FAIL $1: got '$2', want '$3'"
+        failures=$((failures + 1))
+    fi
+}
+key() { xdotool key --delay 30 "$@"; sleep 0.2; }
+typed() { xdotool type --delay 30 "$1"; sleep 0.2; }
+clipboard() { key ctrl+a ctrl+c; xclip -o -selection clipboard 2>/dev/null; }
+outer_geometry() { # x,y,w,h of the window including the manager's frame
+    local id=$1 l r t b x y w h
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+    w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
+    h=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
+    echo "$((x - l)),$((y - t)),$((w + l + r)),$((h + t + b))"
+}
+shot() { import -window root -crop 700x560+150+70 +repage "$SHOTS/$1.png"; }
+
+# ---- At 96 pixels per inch: the designed window, driven by the keyboard ----
+xsession_start 96
+trap xsession_stop EXIT
+"$PROGRAM" &
+program=$!
+window=$(xsession_wait_window Form1) || { echo "FAIL no window"; exit 1; }
+sleep 0.5
+check "outer frame at 200,106 sized 530x476" "$(outer_geometry "$window")" "200,106,530,476"
+check "window is active" "$(xdotool getactivewindow)" "$window"
+check "application class" "$(xprop -id "$window" WM_CLASS)" '.*"tetelek", "tetelek"'
+
+typed 5
+check "caret starts in the sum box" "$(clipboard)" "5"
+key BackSpace Tab
+typed 3
+key alt+e
+shot menu-open
+key s
+key Tab Tab Tab
+check "counting wrote a count into its box" "$(clipboard)" "[0-9]|10"
+key alt+e o
+key shift+Tab shift+Tab shift+Tab shift+Tab
+check "summation wrote the sum (Shift+Tab back to the sum box)" "$(clipboard)" "[0-9]|[1-8][0-9]|90"
+key Tab
+typed "4 "
+key alt+e e
+box=$(xsession_wait_window tetelek) || box=""
+check "error box appears" "${box:+yes}" "yes"
+shot error-box
+key Return
+sleep 0.3
+check "error box closed by Enter" "$(xdotool search --onlyvisible --name '^tetelek$' | wc -l)" "0"
+check "focus back in the input box with its text" "$(clipboard)" "4 "
+shot window-96
+key alt+F4
+wait "$program"
+check "Alt+F4 ends the run with code 0" "$?" "0"
+xsession_stop
+
+# ---- At 120 pixels per inch: controls scale, the window does not ----
+xsession_start 120
+"$PROGRAM" &
+program=$!
+window=$(xsession_wait_window Form1) || { echo "FAIL no window at 120 ppi"; exit 1; }
+sleep 0.5
+check "outer frame unscaled at 120 ppi" "$(outer_geometry "$window")" "200,106,530,476"
+typed 11
+# Edit4 scaled by 17/13 spans x 272..347 and y 84..109 of the content, which
+# starts below the menu bar; the point (300, 96) is in no box at design scale.
+# Text typed after the click must land there, leaving the sum box as it was.
+read -r cx cy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {print x, $4}')
+menubar=27
+xdotool mousemove $((cx + 300)) $((cy + menubar + 96)) click 1
+sleep 0.2
+typed 77
+check "the click at Edit4's scaled place reached it" "$(clipboard)" "77"
+key shift+Tab shift+Tab shift+Tab
+check "and the sum box kept its own text" "$(clipboard)" "11"
+shot window-120
+kill "$program"
+wait "$program" 2>/dev/null
+
+echo "$((failures == 0 ? 1 : 0)) passed, $failures failed" >/dev/null
+exit $((failures > 0))
