@@ -18,6 +18,6 @@ sleep 0.5
 mkdir -p "$ROOT/screenshots"
 shot="$ROOT/screenshots/tetelek.png"
 import -window root -crop 700x560+150+70 +repage "$shot"
-xdotool windowclose "$window" 2>/dev/null || kill "$program"
+kill -TERM "$program"
 wait "$program" || true
 echo "No display here: tetelek ran on a virtual X server. Screenshot: $shot"
