@@ -7,6 +7,8 @@
 #include "SysUtils.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QSocketNotifier>
 #include <QEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -14,6 +16,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -183,6 +189,37 @@ int qtArgc = 1;
 std::string qtArgv0;
 char* qtArgv[] = {nullptr, nullptr};
 
+// Without a window system Qt gives up with a page of plugin diagnostics and
+// an abort; the user gets one line and an exit code instead.
+void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "%s: cannot connect to a display: no window system is available\n",
+                 qtArgv0.c_str());
+    std::_Exit(1);
+}
+
+// A termination signal (log-off, shutdown, Ctrl+C) ends the event loop like
+// closing the window does. The handler only writes to a pipe; the loop
+// reads it.
+int terminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    if (::write(terminationPipe[1], &byte, 1) < 0) {
+    }
+}
+
+void EndOnTerminationSignals() {
+    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 std::string ExecutablePath() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -197,8 +234,14 @@ TApplication::TApplication() : title_(TitleFromFileName(ExecutablePath())) {
     // Qt sees no arguments of the process: only the program's name.
     qtArgv0 = title_;
     qtArgv[0] = qtArgv0.data();
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(QString::fromStdString(title_));
+
+    const QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
+    if (!icon.isNull()) QApplication::setWindowIcon(icon); // else the system's default
+    EndOnTerminationSignals();
     Application = this;
 }
 
@@ -223,8 +266,8 @@ void TApplication::HandleException(const std::exception& error) {
 void TApplication::ShowException(const std::exception& error) {
     QWidget* active = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    QString::fromStdString(ErrorBoxText(MessageOf(error))), QMessageBox::Ok,
-                    active ? active : mainForm_);
+                    ElidedForDisplay(QString::fromStdString(ErrorBoxText(MessageOf(error)))),
+                    QMessageBox::Ok, active ? active : mainForm_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -249,6 +292,15 @@ std::string TitleFromFileName(const std::string& path) {
     for (std::size_t k = 1; k < name.size(); ++k)
         if (name[k] >= 'A' && name[k] <= 'Z') name[k] = static_cast<char>(name[k] - 'A' + 'a');
     return name;
+}
+
+QString ElidedForDisplay(const QString& text) {
+    // A pasted megabyte would take seconds to lay out and could not fit on
+    // any screen; the middle goes, the start and the verdict stay.
+    constexpr int Head = 48;
+    constexpr int Tail = 40;
+    if (text.size() <= Head + Tail + 1) return text;
+    return text.left(Head) + QChar(0x2026) + text.right(Tail);
 }
 
 std::string ErrorBoxText(const std::string& message) {

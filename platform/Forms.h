@@ -151,3 +151,6 @@ std::string TitleFromFileName(const std::string& path);
 // The error box's text: a "." is added unless the message is empty or ends
 // in a character whose code is not above that of ".".
 std::string ErrorBoxText(const std::string& message);
+
+// The error box shows at most a couple of lines: a long text loses its middle.
+QString ElidedForDisplay(const QString& text);

@@ -11,7 +11,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev libgtest-dev
     fonts-lato
     # a real X session for the window tests and the headless run
-    xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick
+    xvfb xauth openbox xdotool xclip wmctrl x11-utils x11-xserver-utils imagemagick
     # measuring: system calls of the idle program
     strace
 )

@@ -92,5 +92,51 @@ shot window-120
 kill "$program"
 wait "$program" 2>/dev/null
 
-echo "$((failures == 0 ? 1 : 0)) passed, $failures failed" >/dev/null
+xsession_stop
+
+# ---- The program frame: title from the file name, icon, error box, ending ----
+dir=$(mktemp -d)
+trap 'xsession_stop; rm -rf "$dir"' EXIT
+cp "$PROGRAM" "$dir/DEMO.EXE"
+xsession_start 96
+"$dir/DEMO.EXE" &
+program=$!
+window=$(xsession_wait_window Form1) || { echo "FAIL no window as DEMO.EXE"; exit 1; }
+sleep 0.5
+check "the application is known by its title" "$(xprop -id "$window" WM_CLASS)" '.*"Demo", "Demo"'
+check "the title bar still shows Form1" "$(xdotool getwindowname "$window")" "Form1"
+check "the window carries the 32x32 icon" "$(xprop -id "$window" _NET_WM_ICON | head -n1)" ".*Icon \(32 x 32\).*"
+
+head -c 1048576 /dev/zero | tr '\0' '7' | xclip -i -selection clipboard 2>/dev/null
+key Tab ctrl+v
+key alt+e s
+box=$(xsession_wait_window Demo) || box=""
+check "a megabyte of input gives the error box captioned with the title" "${box:+yes}" "yes"
+if [[ -n $box ]]; then
+    read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {print x, y, w, $2}')
+    check "and the box lies within the screen" "$((bx >= 0 && by >= 0 && bx + bw <= 1280 && by + bh <= 1024))" "1"
+    sleep 0.5
+    shot error-box-megabyte
+    key Return
+    sleep 0.3
+    check "and closes with Enter" "$(xdotool search --onlyvisible --name '^Demo$' | wc -l)" "0"
+fi
+wmctrl -c Form1
+wait "$program"
+check "closing by the window manager ends with code 0" "$?" "0"
+
+"$dir/DEMO.EXE" &
+program=$!
+xsession_wait_window Form1 >/dev/null
+kill -TERM "$program"
+wait "$program"
+check "a termination signal ends cleanly with code 0" "$?" "0"
+xsession_stop
+
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PROGRAM" 2>&1)
+status=$?
+check "without a display: non-zero exit" "$((status != 0))" "1"
+check "without a display: one line saying why" "$output" ".*cannot connect to a display.*"
+check "without a display: only that line" "$(printf '%s\n' "$output" | wc -l)" "1"
+
 exit $((failures > 0))

@@ -1,0 +1,115 @@
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(TitleFromFileName, NameUpToTheFirstDotLowerCasedAfterTheFirst) {
+    EXPECT_EQ(TitleFromFileName("C:DEMO.EXE"), "C:demo");
+    EXPECT_EQ(TitleFromFileName("/opt/x/DEMO.EXE"), "Demo");
+    EXPECT_EQ(TitleFromFileName("/usr/bin/tetelek"), "tetelek");
+    EXPECT_EQ(TitleFromFileName("/tmp/My.Prog.exe"), "My");
+    EXPECT_EQ(TitleFromFileName("/tmp/tETELEK"), "tetelek");
+    EXPECT_EQ(TitleFromFileName("/tmp/\xc3\x81RV\xc3\x8dZ"), "\xc3\x81rv\xc3\x8dz") << "non-ASCII kept";
+    EXPECT_EQ(TitleFromFileName("/tmp/.hidden"), "");
+}
+
+TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
+    EXPECT_EQ(ErrorBoxText("Done."), "Done.");
+    EXPECT_EQ(ErrorBoxText("Stop!"), "Stop!");
+    EXPECT_EQ(ErrorBoxText("a-"), "a-");
+    EXPECT_EQ(ErrorBoxText("trailing "), "trailing ");
+    EXPECT_EQ(ErrorBoxText(""), "");
+    EXPECT_EQ(ErrorBoxText("'x' is not a valid integer value"), "'x' is not a valid integer value.");
+    EXPECT_EQ(ErrorBoxText("ends in 7"), "ends in 7.");
+    EXPECT_EQ(ErrorBoxText("path/"), "path/.");
+}
+
+TEST(ElidedForDisplay, LongTextKeepsItsStartAndEnd) {
+    EXPECT_EQ(ElidedForDisplay("short"), "short");
+    const QString message = "'" + QString(1 << 20, '1') + "' is not a valid integer value.";
+    const QString shown = ElidedForDisplay(message);
+    EXPECT_LT(shown.size(), 100);
+    EXPECT_TRUE(shown.startsWith("'111"));
+    EXPECT_TRUE(shown.endsWith("' is not a valid integer value."));
+}
+
+// The real error box, shown by the application: inspected and dismissed from
+// inside its own modal loop.
+class ErrorBox : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TearDown() override { form.reset(); }
+
+    struct Seen {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QList<QAbstractButton*>::size_type buttons = 0;
+        bool modal = false, onScreen = false;
+    };
+
+    // Runs `command` and answers the box it opens with OK.
+    Seen RunAndDismiss(TMenuItem* command) {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
+                    box->isModal(), box->screen()->availableGeometry().contains(box->frameGeometry())};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        command->Click();
+        return seen;
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
+    form->Edit2->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(form->Edit2, "12x");
+    const Seen seen = RunAndDismiss(form->eldontes1);
+    EXPECT_EQ(seen.title.toStdString(), Application->Title());
+    EXPECT_EQ(seen.text, "'12x' is not a valid integer value.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.onScreen);
+
+    // Offscreen, nothing reactivates the window when the box closes; a window
+    // manager does (the real-window test checks that part).
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit2) << "focus returns after OK";
+    EXPECT_EQ(form->Edit3->Text(), "");
+    form->Edit2->SetText("7");
+    form->eldontes1->Click();
+    EXPECT_FALSE(form->Edit3->Text().empty()) << "the next command works";
+}
+
+TEST_F(ErrorBox, AMegabyteOfInputStillGivesASmallBoxOnScreen) {
+    form->Edit2->SetText(std::string(1 << 20, '9'));
+    const Seen seen = RunAndDismiss(form->megszamlalas1);
+    EXPECT_TRUE(seen.onScreen);
+    EXPECT_TRUE(seen.text.endsWith("' is not a valid integer value."));
+    EXPECT_EQ(form->Edit2->Text().size(), 1u << 20);
+    EXPECT_EQ(form->Edit5->Text(), "");
+}
+
+} // namespace
