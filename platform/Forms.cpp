@@ -105,6 +105,10 @@ void TForm::Load(const TFormDef& def, const TBindings& bindings) {
         BindComponent(bindings, d.Name, edit);
         byTabOrder.emplace_back(d.TabOrder, edit);
     }
+    for (std::size_t k = 0; k < def.Labels.size(); ++k)
+        if (auto* box = client_->findChild<TEdit*>(QString::fromStdString(def.Labels[k].FocusControl)))
+            labels_[k]->setBuddy(box); // a screen reader names the box by its label
+
     std::stable_sort(byTabOrder.begin(), byTabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, edit] : byTabOrder) edits_.push_back(edit);

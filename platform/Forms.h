@@ -24,6 +24,7 @@ struct TLabelDef {
     std::string Name;
     int Left, Top, Width, Height;
     std::string Caption;
+    std::string FocusControl; // the box it names, for screen readers
 };
 
 struct TEditDef {

@@ -10,6 +10,8 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libgtest-dev
     fonts-lato
+    # packaging and its checks
+    dpkg-dev file desktop-file-utils
     # a real X session for the window tests and the headless run
     xvfb xauth openbox xdotool xclip wmctrl x11-utils x11-xserver-utils imagemagick
     # measuring: system calls of the idle program

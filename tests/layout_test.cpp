@@ -4,6 +4,7 @@
 #include "StdCtrls.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -264,6 +265,22 @@ TEST(Scaling, RealFontIsMeasuredLikeTheDesign) {
     ASSERT_TRUE(scale.Factor.has_value());
     EXPECT_GT(scale.Factor->first, 13);
     EXPECT_EQ(TextHeight(WindowFont("MS Sans Serif", -11)), 13);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form1Layout, ScreenReadersNameEachBoxByItsLabel) {
+    const std::vector<std::pair<TEdit*, QString>> expected{
+        {form->edit1, "osszegzes"}, {form->Edit2, "keresett elem"},
+        {form->Edit3, "van illyen elem?"}, {form->Edit4, "max elem"},
+        {form->Edit5, "hany ilyen elem van?"}, {form->Edit6, "hanyadik ez az elem a sorozatban"}};
+    for (const auto& [box, name] : expected) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+    }
 }
 
 } // namespace

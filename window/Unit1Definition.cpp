@@ -16,13 +16,13 @@ const TFormDef Form1Definition = {
     .OnCreate = "FormCreate",
     .Labels =
         {
-            // Name     Left Top Width Height Caption
-            {"Label1", 16, 72, 49, 13, "osszegzes"},
-            {"Label2", 16, 24, 63, 13, "keresett elem"},
-            {"Label3", 152, 24, 75, 13, "van illyen elem?"},
-            {"Label4", 160, 72, 44, 13, "max elem"},
-            {"Label5", 296, 24, 99, 13, "hany ilyen elem van?"},
-            {"Label6", 280, 72, 160, 13, "hanyadik ez az elem a sorozatban"},
+            // Name     Left Top Width Height Caption, FocusControl
+            {"Label1", 16, 72, 49, 13, "osszegzes", "edit1"},
+            {"Label2", 16, 24, 63, 13, "keresett elem", "Edit2"},
+            {"Label3", 152, 24, 75, 13, "van illyen elem?", "Edit3"},
+            {"Label4", 160, 72, 44, 13, "max elem", "Edit4"},
+            {"Label5", 296, 24, 99, 13, "hany ilyen elem van?", "Edit5"},
+            {"Label6", 280, 72, 160, 13, "hanyadik ez az elem a sorozatban", "Edit6"},
         },
     .Edits =
         {
