@@ -7,32 +7,34 @@
 #include "SysUtils.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QSocketNotifier>
 #include <QEvent>
+#include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 TApplication* Application = nullptr;
 
 namespace {
 
-template <class T> void BindComponent(const TBindings& bindings, const std::string& name, T* component) {
+template <class T>
+void BindComponent(const TBindings& bindings, const std::string& name, T* component) {
     const auto found = bindings.Components.find(name);
     if (found == bindings.Components.end()) return;
     T** const* reference = std::get_if<T**>(&found->second);
-    if (!reference) throw std::logic_error("component " + name + " is bound to a field of another kind");
+    if (!reference)
+        throw std::logic_error("component " + name + " is bound to a field of another kind");
     **reference = component;
 }
 
@@ -47,12 +49,17 @@ std::unique_ptr<TMenuItem> BuildMenuItem(const TMenuItemDef& def, const TBinding
     auto item = std::make_unique<TMenuItem>(def.Name, def.Caption);
     item->OnClick = FindEvent(bindings, def.OnClick);
     BindComponent(bindings, def.Name, item.get());
-    for (const auto& child : def.Items) item->Add(BuildMenuItem(child, bindings));
+    for (const auto& child : def.Items)
+        item->Add(BuildMenuItem(child, bindings));
     return item;
 }
 
-TBounds BoundsOf(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
-void SetBounds(QWidget* w, const TBounds& b) { w->setGeometry(b.Left, b.Top, b.Width, b.Height); }
+TBounds BoundsOf(const QWidget* w) {
+    return {w->x(), w->y(), w->width(), w->height()};
+}
+void SetBounds(QWidget* w, const TBounds& b) {
+    w->setGeometry(b.Left, b.Top, b.Width, b.Height);
+}
 
 } // namespace
 
@@ -79,9 +86,13 @@ TForm::TForm() {
 
 TForm::~TForm() = default;
 
-std::string TForm::Caption() const { return windowTitle().toStdString(); }
+std::string TForm::Caption() const {
+    return windowTitle().toStdString();
+}
 
-QSize TForm::ContentExtent() const { return client_->size(); }
+QSize TForm::ContentExtent() const {
+    return client_->size();
+}
 
 void TForm::Load(const TFormDef& def, const TBindings& bindings) {
     setObjectName(QString::fromStdString(def.Name));
@@ -106,17 +117,20 @@ void TForm::Load(const TFormDef& def, const TBindings& bindings) {
         byTabOrder.emplace_back(d.TabOrder, edit);
     }
     for (std::size_t k = 0; k < def.Labels.size(); ++k)
-        if (auto* box = client_->findChild<TEdit*>(QString::fromStdString(def.Labels[k].FocusControl)))
+        if (auto* box =
+                client_->findChild<TEdit*>(QString::fromStdString(def.Labels[k].FocusControl)))
             labels_[k]->setBuddy(box); // a screen reader names the box by its label
 
     std::stable_sort(byTabOrder.begin(), byTabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, edit] : byTabOrder) edits_.push_back(edit);
+    for (const auto& [order, edit] : byTabOrder)
+        edits_.push_back(edit);
 
     BuildMenu(def, bindings);
     ScaleForScreen(def);
 
-    for (std::size_t k = 1; k < edits_.size(); ++k) setTabOrder(edits_[k - 1], edits_[k]);
+    for (std::size_t k = 1; k < edits_.size(); ++k)
+        setTabOrder(edits_[k - 1], edits_[k]);
     if (!edits_.empty()) edits_.front()->setFocus(); // takes effect when the window activates
 
     outerSize_ = QSize(def.Width, def.Height);
@@ -130,7 +144,8 @@ void TForm::Load(const TFormDef& def, const TBindings& bindings) {
 void TForm::BuildMenu(const TFormDef& def, const TBindings& bindings) {
     menu_ = std::make_unique<TMainMenu>(def.Menu.Name);
     BindComponent(bindings, def.Menu.Name, menu_.get());
-    for (const auto& item : def.Menu.Items) menu_->Add(BuildMenuItem(item, bindings));
+    for (const auto& item : def.Menu.Items)
+        menu_->Add(BuildMenuItem(item, bindings));
     menu_->Realize(this, menuBar());
 }
 
@@ -144,12 +159,15 @@ void TForm::ScaleForScreen(const TFormDef& def) {
 
     QRect extent;
     for (TLabel* label : labels_) {
-        if (scale.Factor) SetBounds(label, ScaleBounds(BoundsOf(label), scale.Factor->first, scale.Factor->second));
+        if (scale.Factor)
+            SetBounds(label,
+                      ScaleBounds(BoundsOf(label), scale.Factor->first, scale.Factor->second));
         label->AutoSize();
         extent |= label->geometry();
     }
     for (TEdit* edit : edits_) {
-        if (scale.Factor) SetBounds(edit, ScaleBounds(BoundsOf(edit), scale.Factor->first, scale.Factor->second));
+        if (scale.Factor)
+            SetBounds(edit, ScaleBounds(BoundsOf(edit), scale.Factor->first, scale.Factor->second));
         edit->resize(edit->width(), edit->FontHeightForBox());
         extent |= edit->geometry();
     }
@@ -221,7 +239,8 @@ void EndOnTerminationSignals() {
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 std::string ExecutablePath() {

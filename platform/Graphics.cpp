@@ -6,16 +6,13 @@
 QFont WindowFont(const std::string& name, int height) {
     // The classic dialog face is not on Linux; Lato draws the same captions
     // within a pixel or two of its widths and has the same line height.
-    static const bool substituted = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Lato"));
-        return true;
-    }();
-    (void)substituted;
-
-    QFont font(QString::fromStdString(name));
+    // Named directly: a substitution would first search the whole database.
+    const QString family = name == "MS Sans Serif" ? QStringLiteral("Lato") : QString::fromStdString(name);
+    QFont font(family);
     font.setPixelSize(height < 0 ? -height : height);
-    font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }
 
-int TextHeight(const QFont& font) { return QFontMetrics(font).lineSpacing(); }
+int TextHeight(const QFont& font) {
+    return QFontMetrics(font).lineSpacing();
+}

@@ -13,11 +13,14 @@ bool IsAcceleratorChar(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char Fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 void ApplyAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
     std::vector<std::string> captions;
-    for (const auto& item : items) captions.push_back(item->Caption());
+    for (const auto& item : items)
+        captions.push_back(item->Caption());
     const auto accelerators = AssignAccelerators(captions);
     for (std::size_t k = 0; k < items.size(); ++k)
         items[k]->Action()->setText(
@@ -76,7 +79,8 @@ void TMenuItem::Realize(QWidget* owner, QMenuBar* bar, QMenu* parentMenu) {
     } else {
         submenu_ = new QMenu(text, owner);
         action_ = submenu_->menuAction();
-        for (const auto& child : items_) child->Realize(owner, nullptr, submenu_);
+        for (const auto& child : items_)
+            child->Realize(owner, nullptr, submenu_);
         QObject::connect(submenu_, &QMenu::aboutToShow, [this] { AssignChildAccelerators(); });
     }
     if (bar) bar->addAction(action_);
@@ -95,6 +99,7 @@ TMenuItem* TMainMenu::Add(std::unique_ptr<TMenuItem> item) {
 }
 
 void TMainMenu::Realize(QWidget* owner, QMenuBar* bar) {
-    for (const auto& item : items_) item->Realize(owner, bar, nullptr);
+    for (const auto& item : items_)
+        item->Realize(owner, bar, nullptr);
     ApplyAccelerators(items_);
 }

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <ratio>
 
-void TRandom::Randomize() { engine_.seed(ClockSeed()); }
+void TRandom::Randomize() {
+    engine_.seed(ClockSeed());
+}
 
 std::int32_t TRandom::Random(std::int32_t n) {
     if (n <= 0) return 0;

@@ -34,13 +34,16 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
     // Keep a selection invisible while another control has the focus.
     QPalette pal = palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Inactive, QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Inactive, QPalette::Base));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Inactive, QPalette::Text));
     setPalette(pal);
 }
 
-std::string TEdit::Text() const { return text().toStdString(); }
+std::string TEdit::Text() const {
+    return text().toStdString();
+}
 
 void TEdit::SetText(const std::string& value) {
     const QString qtext = QString::fromStdString(value);
@@ -48,4 +51,6 @@ void TEdit::SetText(const std::string& value) {
     setText(qtext);
 }
 
-int TEdit::FontHeightForBox() const { return TextHeight(font()) + 8 * BorderHeight; }
+int TEdit::FontHeightForBox() const {
+    return TextHeight(font()) + 8 * BorderHeight;
+}

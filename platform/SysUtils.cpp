@@ -23,11 +23,14 @@ std::string MessageOf(const std::exception& error) {
     return error.what();
 }
 
-std::string IntToStr(std::int32_t value) { return std::to_string(value); }
+std::string IntToStr(std::int32_t value) {
+    return std::to_string(value);
+}
 
 std::int32_t StrToInt(const std::string& text) {
     std::string_view rest = text;
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
 
     bool negative = false;
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {

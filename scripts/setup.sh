@@ -15,7 +15,7 @@ PACKAGES=(
     # a real X session for the window tests and the headless run
     xvfb xauth openbox xdotool xclip wmctrl x11-utils x11-xserver-utils imagemagick
     # measuring: system calls of the idle program
-    strace
+    strace time valgrind
 )
 
 missing=()

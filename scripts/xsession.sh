@@ -30,7 +30,7 @@ xsession_stop() {
 xsession_wait_window() {
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.1
     done

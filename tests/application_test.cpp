@@ -21,7 +21,8 @@ TEST(TitleFromFileName, NameUpToTheFirstDotLowerCasedAfterTheFirst) {
     EXPECT_EQ(TitleFromFileName("/usr/bin/tetelek"), "tetelek");
     EXPECT_EQ(TitleFromFileName("/tmp/My.Prog.exe"), "My");
     EXPECT_EQ(TitleFromFileName("/tmp/tETELEK"), "tetelek");
-    EXPECT_EQ(TitleFromFileName("/tmp/\xc3\x81RV\xc3\x8dZ"), "\xc3\x81rv\xc3\x8dz") << "non-ASCII kept";
+    EXPECT_EQ(TitleFromFileName("/tmp/\xc3\x81RV\xc3\x8dZ"), "\xc3\x81rv\xc3\x8dz")
+        << "non-ASCII kept";
     EXPECT_EQ(TitleFromFileName("/tmp/.hidden"), "");
 }
 
@@ -31,7 +32,8 @@ TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
     EXPECT_EQ(ErrorBoxText("a-"), "a-");
     EXPECT_EQ(ErrorBoxText("trailing "), "trailing ");
     EXPECT_EQ(ErrorBoxText(""), "");
-    EXPECT_EQ(ErrorBoxText("'x' is not a valid integer value"), "'x' is not a valid integer value.");
+    EXPECT_EQ(ErrorBoxText("'x' is not a valid integer value"),
+              "'x' is not a valid integer value.");
     EXPECT_EQ(ErrorBoxText("ends in 7"), "ends in 7.");
     EXPECT_EQ(ErrorBoxText("path/"), "path/.");
 }
@@ -70,8 +72,12 @@ protected:
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                    box->isModal(), box->screen()->availableGeometry().contains(box->frameGeometry())};
+            seen = {box->windowTitle(),
+                    box->text(),
+                    box->icon(),
+                    box->buttons().size(),
+                    box->isModal(),
+                    box->screen()->availableGeometry().contains(box->frameGeometry())};
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         command->Click();

@@ -23,7 +23,9 @@ struct ConvertCase {
     std::optional<std::int32_t> value; // nullopt: the conversion fails
 };
 
-void PrintTo(const ConvertCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StrToIntCases : public testing::TestWithParam<ConvertCase> {};
 
@@ -116,7 +118,8 @@ std::optional<std::int32_t> Oracle(const std::string& text) {
         const std::string digits = m[3].str();
         const auto first = digits.find_first_not_of('0');
         if (first != std::string::npos && digits.size() - first > 8) return std::nullopt;
-        unsigned long long v = first == std::string::npos ? 0 : std::stoull(digits.substr(first), nullptr, 16);
+        unsigned long long v =
+            first == std::string::npos ? 0 : std::stoull(digits.substr(first), nullptr, 16);
         std::int64_t signedValue = v >= 0x80000000ull ? static_cast<std::int64_t>(v) - 0x100000000ll
                                                       : static_cast<std::int64_t>(v);
         if (m[1] == "-") signedValue = signedValue == IntMin ? IntMin : -signedValue;
@@ -131,7 +134,8 @@ TEST(StrToInt, AgreesWithAnIndependentOracleOnRandomStrings) {
     for (int n = 0; n < 200000; ++n) {
         std::string text;
         const int length = static_cast<int>(random() % 13);
-        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        for (int k = 0; k < length; ++k)
+            text += alphabet[random() % alphabet.size()];
         const auto expected = Oracle(text);
         if (expected) {
             ASSERT_EQ(StrToInt(text), *expected) << "'" << text << "'";

@@ -1,5 +1,5 @@
-#include "Menus.h"
 #include "Graphics.h"
+#include "Menus.h"
 #include "Scaling.h"
 #include "StdCtrls.h"
 #include "Unit1.h"
@@ -44,7 +44,7 @@ TEST_F(Form1Layout, WindowHasItsDesignedPlaceSizeAndCaption) {
 }
 
 TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
-    const std::vector<QRect> expected{{72, 64, 65, 21}, {80, 16, 57, 21}, {232, 16, 57, 21},
+    const std::vector<QRect> expected{{72, 64, 65, 21},  {80, 16, 57, 21},  {232, 16, 57, 21},
                                       {208, 64, 57, 21}, {400, 16, 49, 21}, {440, 64, 41, 21}};
     const auto edits = Edits();
     for (std::size_t k = 0; k < edits.size(); ++k) {
@@ -80,24 +80,29 @@ TEST_F(Form1Layout, LabelsHoldTheirCaptionsAndEndBeforeTheirBoxes) {
 TEST_F(Form1Layout, MenuHasItsEntriesInOrder) {
     auto captions = [](const auto& items) {
         std::vector<std::string> names;
-        for (const auto& item : items) names.push_back(item->Name() + ":" + item->Caption());
+        for (const auto& item : items)
+            names.push_back(item->Name() + ":" + item->Caption());
         return names;
     };
     EXPECT_EQ(captions(form->MainMenu1->Items()),
-              (std::vector<std::string>{"egytomb1:egy tomb", "tobbtomb1:tobb tomb", "rendezes1:rendezes"}));
+              (std::vector<std::string>{"egytomb1:egy tomb", "tobbtomb1:tobb tomb",
+                                        "rendezes1:rendezes"}));
     EXPECT_EQ(captions(form->egytomb1->Items()),
-              (std::vector<std::string>{"osszegzes1:osszegzes", "eldontes1:eldontes", "maxelem1:max elem",
-                                        "minelem1:min elem", "lineariskereses1:linearis kereses",
-                                        "logaritmikus:logaritmikus kereses", "megszamlalas1:megszamlalas"}));
+              (std::vector<std::string>{
+                  "osszegzes1:osszegzes", "eldontes1:eldontes", "maxelem1:max elem",
+                  "minelem1:min elem", "lineariskereses1:linearis kereses",
+                  "logaritmikus:logaritmikus kereses", "megszamlalas1:megszamlalas"}));
     EXPECT_EQ(captions(form->tobbtomb1->Items()),
-              (std::vector<std::string>{"unio1:unio", "metszet1:metszet", "osszefuttatas1:osszefuttatas"}));
+              (std::vector<std::string>{"unio1:unio", "metszet1:metszet",
+                                        "osszefuttatas1:osszefuttatas"}));
     EXPECT_EQ(captions(form->rendezes1->Items()), (std::vector<std::string>{"buborek1:buborek"}));
     EXPECT_EQ(form->menuBar()->actions().size(), 3);
 }
 
 QStringList ActionTexts(const QList<QAction*>& actions) {
     QStringList texts;
-    for (const QAction* action : actions) texts << action->text();
+    for (const QAction* action : actions)
+        texts << action->text();
     return texts;
 }
 
@@ -189,7 +194,9 @@ struct AcceleratorCase {
     std::vector<std::string> captions;
     std::vector<std::string> shown;
 };
-void PrintTo(const AcceleratorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AcceleratorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Accelerators : public testing::TestWithParam<AcceleratorCase> {};
 
@@ -197,7 +204,8 @@ TEST_P(Accelerators, FirstFreeDigitOrLetterInOrder) {
     const auto& c = GetParam();
     const auto chosen = AssignAccelerators(c.captions);
     std::vector<std::string> shown;
-    for (std::size_t k = 0; k < c.captions.size(); ++k) shown.push_back(MnemonicText(c.captions[k], chosen[k]));
+    for (std::size_t k = 0; k < c.captions.size(); ++k)
+        shown.push_back(MnemonicText(c.captions[k], chosen[k]));
     EXPECT_EQ(shown, c.shown);
 }
 
@@ -214,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         AcceleratorCase{"SpacesAndSignsAreSkipped", {"- ? x", "-- x"}, {"- ? &x", "-- x"}},
         AcceleratorCase{"NoFreeCharacterGivesNone", {"ab", "ba", "ab"}, {"&ab", "&ba", "ab"}},
         AcceleratorCase{"AmpersandStaysLiteral", {"& b", "&b"}, {"&& &b", "&&b"}},
-        AcceleratorCase{"NonAsciiIsSkipped", {"\xc3\xa1" "b"}, {"\xc3\xa1" "&b"}}),
+        AcceleratorCase{"NonAsciiIsSkipped",
+                        {"\xc3\xa1"
+                         "b"},
+                        {"\xc3\xa1"
+                         "&b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Scaling ----
@@ -224,12 +236,16 @@ struct ScalingCase {
     int fontHeight;
     std::optional<std::pair<int, int>> factor;
 };
-void PrintTo(const ScalingCase& c, std::ostream* os) { *os << c.ppi << " ppi"; }
+void PrintTo(const ScalingCase& c, std::ostream* os) {
+    *os << c.ppi << " ppi";
+}
 
 class Scaling : public testing::TestWithParam<ScalingCase> {};
 
 // A face whose text height is 13/11 of its character height, as the window font's.
-int ModelTextHeight(int fontHeight) { return MulDiv(-fontHeight, 13, 11); }
+int ModelTextHeight(int fontHeight) {
+    return MulDiv(-fontHeight, 13, 11);
+}
 
 TEST_P(Scaling, FontHeightAndFactorForTheScreen) {
     const auto& c = GetParam();
@@ -240,7 +256,8 @@ TEST_P(Scaling, FontHeightAndFactorForTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Scaling,
                          testing::Values(ScalingCase{96, -11, std::nullopt},
-                                         ScalingCase{100, -11, std::nullopt},  // default font is -11 too
+                                         ScalingCase{100, -11,
+                                                     std::nullopt}, // default font is -11 too
                                          ScalingCase{103, -11, std::nullopt},
                                          ScalingCase{104, -12, std::make_pair(14, 13)},
                                          ScalingCase{120, -14, std::make_pair(17, 13)},
@@ -259,9 +276,8 @@ TEST(Scaling, EdgesAreScaledAndRoundedSizeFollows) {
 
 TEST(Scaling, RealFontIsMeasuredLikeTheDesign) {
     // The substitute face has the designed text height at the designed size.
-    const TLayoutScale scale = ScaleForScreen(-11, 13, 120, [](int h) {
-        return TextHeight(WindowFont("MS Sans Serif", h));
-    });
+    const TLayoutScale scale = ScaleForScreen(
+        -11, 13, 120, [](int h) { return TextHeight(WindowFont("MS Sans Serif", h)); });
     ASSERT_TRUE(scale.Factor.has_value());
     EXPECT_GT(scale.Factor->first, 13);
     EXPECT_EQ(TextHeight(WindowFont("MS Sans Serif", -11)), 13);
@@ -273,9 +289,12 @@ namespace {
 
 TEST_F(Form1Layout, ScreenReadersNameEachBoxByItsLabel) {
     const std::vector<std::pair<TEdit*, QString>> expected{
-        {form->edit1, "osszegzes"}, {form->Edit2, "keresett elem"},
-        {form->Edit3, "van illyen elem?"}, {form->Edit4, "max elem"},
-        {form->Edit5, "hany ilyen elem van?"}, {form->Edit6, "hanyadik ez az elem a sorozatban"}};
+        {form->edit1, "osszegzes"},
+        {form->Edit2, "keresett elem"},
+        {form->Edit3, "van illyen elem?"},
+        {form->Edit4, "max elem"},
+        {form->Edit5, "hany ilyen elem van?"},
+        {form->Edit6, "hanyadik ez az elem a sorozatban"}};
     for (const auto& [box, name] : expected) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(accessible, nullptr);

@@ -30,7 +30,9 @@ struct AlgorithmCase {
     std::int32_t position;
 };
 
-void PrintTo(const AlgorithmCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AlgorithmCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Algorithms : public testing::TestWithParam<AlgorithmCase> {};
 
@@ -123,7 +125,8 @@ TEST(Feltoltes, ReseedsOnceThenDrawsTenValuesInPositionOrder) {
     s.Feltoltes(generator);
 
     std::vector<std::string> expected{"Randomize"};
-    for (int k = 0; k < 10; ++k) expected.push_back("Random(10)");
+    for (int k = 0; k < 10; ++k)
+        expected.push_back("Random(10)");
     EXPECT_EQ(generator.calls, expected);
     EXPECT_EQ(s.tomb, (Tomb{3, 4, 5, 6, 7, 8, 9, 0, 1, 2}));
     EXPECT_EQ(s.i, 11);
@@ -136,7 +139,8 @@ TEST(Feltoltes, FromTheClockGivesValuesInRangeAndDiffersBetweenRuns) {
         TSorozat s;
         s.Feltoltes(generator);
         EXPECT_EQ(s.i, 11);
-        for (std::int32_t v : s.tomb) EXPECT_TRUE(v >= 0 && v <= 9) << v;
+        for (std::int32_t v : s.tomb)
+            EXPECT_TRUE(v >= 0 && v <= 9) << v;
         seen.insert(s.tomb);
     }
     EXPECT_GT(seen.size(), 1u) << "five fillings from the clock were all the same";
@@ -151,7 +155,8 @@ TEST(TRandom, AFixedSeedRepeatsAndDrawsCoverTheRangeEvenly) {
         ASSERT_TRUE(v >= 0 && v < 10) << v;
         ++counts[static_cast<std::size_t>(v)];
     }
-    for (int c : counts) EXPECT_NEAR(c, 10000, 500); // > 5 standard deviations
+    for (int c : counts)
+        EXPECT_NEAR(c, 10000, 500); // > 5 standard deviations
     EXPECT_EQ(a.Random(1), 0);
     EXPECT_EQ(a.Random(0), 0);
 }

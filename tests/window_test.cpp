@@ -8,7 +8,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -18,7 +21,9 @@ protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
         form->sorozat.tomb = {3, 9, 0, 3, 5, 9, 1, 3, 2, 4}; // 3 at 1, 4, 8; max 9 at 2
-        Application->OnException = [this](const std::exception& e) { errors.push_back(MessageOf(e)); };
+        Application->OnException = [this](const std::exception& e) {
+            errors.push_back(MessageOf(e));
+        };
     }
     void TearDown() override {
         Application->OnException = nullptr;
@@ -45,8 +50,10 @@ protected:
 TEST_F(Form1Test, CreationFillsTheSequenceAndLeavesEveryBoxEmpty) {
     TForm1 fresh;
     EXPECT_EQ(fresh.sorozat.i, 11);
-    for (std::int32_t v : fresh.sorozat.tomb) EXPECT_TRUE(v >= 0 && v <= 9) << v;
-    for (TEdit* box : {fresh.edit1, fresh.Edit2, fresh.Edit3, fresh.Edit4, fresh.Edit5, fresh.Edit6})
+    for (std::int32_t v : fresh.sorozat.tomb)
+        EXPECT_TRUE(v >= 0 && v <= 9) << v;
+    for (TEdit* box :
+         {fresh.edit1, fresh.Edit2, fresh.Edit3, fresh.Edit4, fresh.Edit5, fresh.Edit6})
         EXPECT_EQ(box->Text(), "");
 }
 
@@ -158,7 +165,9 @@ TEST_F(Form1Test, EntriesWithoutACommandChangeNothing) {
 TEST_F(Form1Test, LongAndOddInputGivesTheErrorAndNothingElse) {
     for (const std::string& text :
          {std::string(70000, '1'), std::string("\xc3\xa1rv\xc3\xadzt\xc5\xb1r\xc5\x91"),
-          std::string("%n%n%s%x"), std::string("\x01\x02" "5")}) {
+          std::string("%n%n%s%x"),
+          std::string("\x01\x02"
+                      "5")}) {
         errors.clear();
         form->Edit2->SetText(text);
         EXPECT_EQ(form->Edit2->Text(), text) << "the box keeps the whole text";
@@ -166,6 +175,52 @@ TEST_F(Form1Test, LongAndOddInputGivesTheErrorAndNothingElse) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors.front(), "'" + text + "' is not a valid integer value");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Many commands with any kind of input: the answers stay consistent with an
+// independent reading of the sequence, and nothing but conversion errors
+// ever reaches the error display.
+TEST_F(Form1Test, TenThousandCommandsWithValidAndInvalidInput) {
+    std::mt19937 random(7);
+    const std::vector<std::string> inputs{"3",    "  9",        "$0",       "-1",
+                                          "0x5",  "",           "5 ",       "abc",
+                                          "%s%n", "2147483648", "\xc3\xa9", std::string(3000, '4')};
+    TMenuItem* commands[] = {form->osszegzes1,    form->eldontes1,        form->maxelem1,
+                             form->megszamlalas1, form->lineariskereses1, form->minelem1};
+    const auto& tomb = form->sorozat.tomb;
+    std::size_t expectedErrors = 0;
+    for (int n = 0; n < 10000; ++n) {
+        const std::string& input = inputs[random() % inputs.size()];
+        TMenuItem* command = commands[random() % std::size(commands)];
+        form->Edit2->SetText(input);
+        Choose(command);
+
+        std::optional<std::int32_t> x;
+        try {
+            x = StrToInt(input);
+        } catch (const EConvertError&) {
+        }
+        const bool needsValue = command == form->eldontes1 || command == form->megszamlalas1 ||
+                                command == form->lineariskereses1;
+        if (needsValue && !x) ++expectedErrors;
+        if (command == form->megszamlalas1 && x) {
+            const auto count = std::count(tomb.begin(), tomb.end(), *x);
+            ASSERT_EQ(form->Edit5->Text(), IntToStr(static_cast<std::int32_t>(count)));
+        }
+        if (command == form->lineariskereses1 && x) {
+            const auto at = std::find(tomb.begin(), tomb.end(), *x);
+            ASSERT_EQ(
+                form->Edit6->Text(),
+                IntToStr(at == tomb.end() ? 0 : static_cast<std::int32_t>(at - tomb.begin() + 1)));
+        }
+    }
+    EXPECT_EQ(errors.size(), expectedErrors);
+    EXPECT_EQ(form->edit1->Text(), "39");
+    EXPECT_EQ(form->Edit4->Text(), "9");
 }
 
 } // namespace

@@ -14,18 +14,26 @@ TRandom& Generator() {
 }
 } // namespace
 
-TForm1::TForm1() { Load(Form1Definition, Bindings()); }
+TForm1::TForm1() {
+    Load(Form1Definition, Bindings());
+}
 
-void TForm1::FormCreate(TObject*) { sorozat.Feltoltes(Generator()); }
+void TForm1::FormCreate(TObject*) {
+    sorozat.Feltoltes(Generator());
+}
 
-void TForm1::osszegzes1Click(TObject*) { edit1->SetText(IntToStr(sorozat.Osszegzes())); }
+void TForm1::osszegzes1Click(TObject*) {
+    edit1->SetText(IntToStr(sorozat.Osszegzes()));
+}
 
 void TForm1::eldontes1Click(TObject*) {
     const bool van = sorozat.Eldontes(StrToInt(Edit2->Text()));
     Edit3->SetText(van ? "vanik ilyen elem" : "nincs ilyen elem");
 }
 
-void TForm1::maxelem1Click(TObject*) { Edit4->SetText(IntToStr(sorozat.MaxElem())); }
+void TForm1::maxelem1Click(TObject*) {
+    Edit4->SetText(IntToStr(sorozat.MaxElem()));
+}
 
 void TForm1::megszamlalas1Click(TObject*) {
     Edit5->SetText(IntToStr(sorozat.Megszamlalas(StrToInt(Edit2->Text()))));

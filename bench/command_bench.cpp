@@ -1,0 +1,78 @@
+// In-process timings: one command, and the error box for long input.
+#include "Forms.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Closes the error box once it has painted, noting when that was.
+class BoxWatcher : public QObject {
+public:
+    Clock::time_point painted;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            if (auto* box = qobject_cast<QMessageBox*>(target)) {
+                painted = Clock::now();
+                QTimer::singleShot(0, box, [box] { box->done(QMessageBox::Ok); });
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main() {
+    TApplication application;
+    Application->CreateForm(Form1);
+    Form1->show();
+    QApplication::processEvents();
+
+    Form1->Edit2->SetText("7");
+    std::printf("%-28s %12s\n", "command", "ns/command");
+    for (TMenuItem* item : {Form1->osszegzes1, Form1->eldontes1, Form1->maxelem1,
+                            Form1->megszamlalas1, Form1->lineariskereses1}) {
+        std::vector<double> runs;
+        for (int run = 0; run < 5; ++run) {
+            constexpr int N = 200000;
+            const auto start = Clock::now();
+            for (int k = 0; k < N; ++k) item->Click();
+            runs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / N);
+        }
+        std::printf("%-28s %12.0f\n", item->Name().c_str(), Median(runs));
+    }
+
+    BoxWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    std::printf("\n%-28s %12s\n", "error box, input size", "ms to paint");
+    for (int size : {1 << 10, 64 << 10, 1 << 20}) {
+        Form1->Edit2->SetText(std::string(static_cast<std::size_t>(size), '1') + "x");
+        std::vector<double> runs;
+        for (int run = 0; run < 5; ++run) {
+            const auto start = Clock::now();
+            Form1->megszamlalas1->Click();
+            runs.push_back(std::chrono::duration<double, std::milli>(watcher.painted - start).count());
+        }
+        std::printf("%-28d %12.1f\n", size, Median(runs));
+    }
+    return 0;
+}

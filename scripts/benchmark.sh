@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Start-up, memory, idle system calls and command timings of tetelek beside
+# a bare Qt window with the same widgets and menu. Prints figures; judges
+# nothing. Runs on a private X server with a window manager.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$ROOT/scripts/xsession.sh"
+RUNS=${RUNS:-10}
+BENCH=$BUILD_DIR/bench
+
+xsession_start 96
+trap xsession_stop EXIT
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Wall time from exec, CPU (user + system) and peak memory at the first
+# painted frame, as the program reports them; it quits right after.
+startup_once() { # program, output file
+    local start
+    start=$(date +%s%N)
+    "$1" 2>&1 | awk -v start="$start" \
+        '/^first-frame / {printf "%.2f %.2f %d\n", ($2 - start) / 1e6, $3 / 1e3, $4}' >>"$2"
+}
+tmp=$(mktemp -d)
+trap 'xsession_stop; rm -rf "$tmp"' EXIT
+: >"$tmp/t"
+: >"$tmp/b"
+# Interleaved, so that any drift of the machine hits both alike.
+for ((k = 0; k < RUNS; k++)); do
+    startup_once "$BENCH/tetelek_first_frame" "$tmp/t"
+    startup_once "$BENCH/bare_window_first_frame" "$tmp/b"
+    startup_once "$BENCH/bare_window_first_frame" "$tmp/b"
+    startup_once "$BENCH/tetelek_first_frame" "$tmp/t"
+done
+
+printf '\nStart-up to first painted frame, median of %d runs each\n' $((2 * RUNS))
+printf '%-22s %10s %10s %10s\n' "" "wall ms" "CPU ms" "peak KiB"
+for who in t b; do
+    name=$([[ $who == t ]] && echo tetelek || echo "bare Qt window")
+    printf '%-22s %10s %10s %10s\n' "$name" \
+        "$(cut -d' ' -f1 "$tmp/$who" | median)" "$(cut -d' ' -f2 "$tmp/$who" | median)" \
+        "$(cut -d' ' -f3 "$tmp/$who" | median)"
+done
+for col in 1 2 3; do
+    t=$(cut -d' ' -f$col "$tmp/t" | median)
+    b=$(cut -d' ' -f$col "$tmp/b" | median)
+    ratio[$col]=$(awk -v t="$t" -v b="$b" 'BEGIN {printf "%.3f", (b > 0 ? t / b : 0)}')
+done
+printf '%-22s %10s %10s %10s\n' "ratio" "${ratio[1]}" "${ratio[2]}" "${ratio[3]}"
+
+# Instructions to the first frame: repeatable where CPU time is noisy.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$tmp/cg" "$1" >/dev/null 2>&1
+    awk '/^summary:/ {print $2}' "$tmp/cg"
+}
+ti=$(instructions "$BENCH/tetelek_first_frame")
+bi=$(instructions "$BENCH/bare_window_first_frame")
+printf '\nInstructions to first frame (callgrind): tetelek %s, bare %s, ratio %s\n' "$ti" "$bi" \
+    "$(awk -v t="$ti" -v b="$bi" 'BEGIN {printf "%.3f", t / b}')"
+
+# System calls while idle for ten seconds, as counted by strace.
+syscalls() { # pid
+    timeout -s INT 10 strace -f -c -p "$1" -o "$tmp/strace" 2>/dev/null || true
+    awk '/ total$/ {print $(NF - 2)} END {}' "$tmp/strace" | tail -n1 | grep . || echo 0
+}
+"$BUILD_DIR/app/tetelek" 2>/dev/null &
+program=$!
+window=$(xsession_wait_window Form1)
+sleep 1
+active=$(syscalls "$program")
+xdotool windowminimize "$window"
+sleep 1
+inactive=$(syscalls "$program")
+kill -TERM "$program"
+wait "$program" || true
+printf '\nSystem calls in 10 s idle: active (caret blinking) %s, minimised %s\n' "$active" "$inactive"
+
+# The error box in the real window: from the key that chooses the command to
+# the box being mapped, input pasted beforehand.
+"$BUILD_DIR/app/tetelek" 2>/dev/null &
+program=$!
+xsession_wait_window Form1 >/dev/null
+sleep 0.5
+xdotool key Tab
+printf '\n%-28s %12s\n' "error box (X11), input size" "ms to map"
+for size in 1024 65536 1048576; do
+    head -c "$size" /dev/zero | tr '\0' '1' | xclip -i -selection clipboard 2>/dev/null
+    xdotool key ctrl+a ctrl+v
+    sleep 1
+    xdotool key alt+e
+    sleep 0.5
+    start=$(date +%s%N)
+    xdotool key e
+    until xdotool search --onlyvisible --name '^tetelek$' >/dev/null 2>&1; do :; done
+    printf '%-28s %12d\n' "$size" $((($(date +%s%N) - start) / 1000000))
+    sleep 0.3
+    xdotool key Return
+    sleep 0.5
+done
+kill -TERM "$program"
+wait "$program" || true
+
+printf '\nIn-process timings (offscreen), median of 5 runs\n'
+QT_QPA_PLATFORM=offscreen "$BENCH/command_bench" 2>/dev/null
