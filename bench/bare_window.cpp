@@ -17,24 +17,31 @@ int main(int argc, char** argv) {
     client->setFont(font);
     window.setCentralWidget(client);
 
-    const struct { int x, y; const char* caption; } labels[] = {
-        {16, 72, "osszegzes"}, {16, 24, "keresett elem"}, {152, 24, "van illyen elem?"},
-        {160, 72, "max elem"}, {296, 24, "hany ilyen elem van?"},
-        {280, 72, "hanyadik ez az elem a sorozatban"}};
+    const struct {
+        int x, y;
+        const char* caption;
+    } labels[] = {{16, 72, "osszegzes"},
+                  {16, 24, "keresett elem"},
+                  {152, 24, "van illyen elem?"},
+                  {160, 72, "max elem"},
+                  {296, 24, "hany ilyen elem van?"},
+                  {280, 72, "hanyadik ez az elem a sorozatban"}};
     for (const auto& l : labels) {
         auto* label = new QLabel(l.caption, client);
         label->move(l.x, l.y);
     }
-    const QRect edits[] = {{72, 64, 65, 21}, {80, 16, 57, 21},  {232, 16, 57, 21},
+    const QRect edits[] = {{72, 64, 65, 21},  {80, 16, 57, 21},  {232, 16, 57, 21},
                            {208, 64, 57, 21}, {400, 16, 49, 21}, {440, 64, 41, 21}};
-    for (const QRect& r : edits) (new QLineEdit(client))->setGeometry(r);
+    for (const QRect& r : edits)
+        (new QLineEdit(client))->setGeometry(r);
 
     QMenu* one = window.menuBar()->addMenu("&egy tomb");
     for (const char* c : {"&osszegzes", "&eldontes", "&max elem", "m&in elem", "&linearis kereses",
                           "lo&garitmikus kereses", "meg&szamlalas"})
         one->addAction(c);
     QMenu* several = window.menuBar()->addMenu("&tobb tomb");
-    for (const char* c : {"&unio", "&metszet", "&osszefuttatas"}) several->addAction(c);
+    for (const char* c : {"&unio", "&metszet", "&osszefuttatas"})
+        several->addAction(c);
     window.menuBar()->addMenu("&rendezes")->addAction("&buborek");
 
     window.setGeometry(200, 106, 530, 476);

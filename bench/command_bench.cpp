@@ -55,8 +55,10 @@ int main() {
         for (int run = 0; run < 5; ++run) {
             constexpr int N = 200000;
             const auto start = Clock::now();
-            for (int k = 0; k < N; ++k) item->Click();
-            runs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / N);
+            for (int k = 0; k < N; ++k)
+                item->Click();
+            runs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+                           N);
         }
         std::printf("%-28s %12.0f\n", item->Name().c_str(), Median(runs));
     }
@@ -70,7 +72,8 @@ int main() {
         for (int run = 0; run < 5; ++run) {
             const auto start = Clock::now();
             Form1->megszamlalas1->Click();
-            runs.push_back(std::chrono::duration<double, std::milli>(watcher.painted - start).count());
+            runs.push_back(
+                std::chrono::duration<double, std::milli>(watcher.painted - start).count());
         }
         std::printf("%-28d %12.1f\n", size, Median(runs));
     }

@@ -43,7 +43,9 @@ private:
     bool done_ = false;
 };
 
-void Install() { qApp->installEventFilter(new FirstFrame); }
+void Install() {
+    qApp->installEventFilter(new FirstFrame);
+}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -82,6 +83,7 @@ TForm::TForm() {
     client_ = new QWidget;
     scroll_->setWidget(client_);
     setCentralWidget(scroll_);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint); // the window may shrink to nothing
 }
 
 TForm::~TForm() = default;
@@ -168,7 +170,7 @@ void TForm::ScaleForScreen(const TFormDef& def) {
     for (TEdit* edit : edits_) {
         if (scale.Factor)
             SetBounds(edit, ScaleBounds(BoundsOf(edit), scale.Factor->first, scale.Factor->second));
-        edit->resize(edit->width(), edit->FontHeightForBox());
+        edit->resize(edit->width(), edit->BoxHeight());
         extent |= edit->geometry();
     }
     client_->resize(extent.right() + 1, extent.bottom() + 1);

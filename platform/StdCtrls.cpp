@@ -51,6 +51,6 @@ void TEdit::SetText(const std::string& value) {
     setText(qtext);
 }
 
-int TEdit::FontHeightForBox() const {
+int TEdit::BoxHeight() const {
     return TextHeight(font()) + 8 * BorderHeight;
 }

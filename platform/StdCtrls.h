@@ -30,5 +30,5 @@ public:
     void SetText(const std::string& text);
 
     // Text height plus eight border heights: the box follows its font.
-    int FontHeightForBox() const;
+    int BoxHeight() const;
 };

@@ -68,12 +68,19 @@ program=$!
 window=$(xsession_wait_window Form1)
 sleep 1
 active=$(syscalls "$program")
-xdotool windowminimize "$window"
+xmessage -geometry +700+600 "another window" &
+other=$!
 sleep 1
-inactive=$(syscalls "$program")
+behind=$(syscalls "$program")
+kill "$other"
+sleep 1
+xdotool windowminimize "$window"
+sleep 2 # let the window manager's notifications settle
+minimised=$(syscalls "$program")
 kill -TERM "$program"
 wait "$program" || true
-printf '\nSystem calls in 10 s idle: active (caret blinking) %s, minimised %s\n' "$active" "$inactive"
+printf '\nSystem calls in 10 s idle: active (caret blinking) %s, behind another window %s, minimised %s\n' \
+    "$active" "$behind" "$minimised"
 
 # The error box in the real window: from the key that chooses the command to
 # the box being mapped, input pasted beforehand.

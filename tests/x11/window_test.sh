@@ -29,16 +29,22 @@ outer_geometry() { # x,y,w,h of the window including the manager's frame
     echo "$((x - l)),$((y - t)),$((w + l + r)),$((h + t + b))"
 }
 shot() { import -window root -crop 700x560+150+70 +repage "$SHOTS/$1.png"; }
+# Starts an X session at $2 pixels per inch with program $1 in it; sets
+# $program and $window.
+launch() {
+    xsession_start "$2"
+    "$1" &
+    program=$!
+    window=$(xsession_wait_window Form1) || { echo "FAIL $1 opened no window at $2 ppi"; exit 1; }
+    sleep 0.5
+}
 
 # ---- At 96 pixels per inch: the designed window, driven by the keyboard ----
-xsession_start 96
 trap xsession_stop EXIT
-"$PROGRAM" &
-program=$!
-window=$(xsession_wait_window Form1) || { echo "FAIL no window"; exit 1; }
-sleep 0.5
+launch "$PROGRAM" 96
 check "outer frame at 200,106 sized 530x476" "$(outer_geometry "$window")" "200,106,530,476"
 check "window is active" "$(xdotool getactivewindow)" "$window"
+check "no minimum size for the window manager" "$(xprop -id "$window" WM_NORMAL_HINTS | grep -c 'minimum size')" "0"
 check "application class" "$(xprop -id "$window" WM_CLASS)" '.*"tetelek", "tetelek"'
 
 typed 5
@@ -70,11 +76,7 @@ check "Alt+F4 ends the run with code 0" "$?" "0"
 xsession_stop
 
 # ---- At 120 pixels per inch: controls scale, the window does not ----
-xsession_start 120
-"$PROGRAM" &
-program=$!
-window=$(xsession_wait_window Form1) || { echo "FAIL no window at 120 ppi"; exit 1; }
-sleep 0.5
+launch "$PROGRAM" 120
 check "outer frame unscaled at 120 ppi" "$(outer_geometry "$window")" "200,106,530,476"
 typed 11
 # Edit4 scaled by 17/13 spans x 272..347 and y 84..109 of the content, which
@@ -98,11 +100,7 @@ xsession_stop
 dir=$(mktemp -d)
 trap 'xsession_stop; rm -rf "$dir"' EXIT
 cp "$PROGRAM" "$dir/DEMO.EXE"
-xsession_start 96
-"$dir/DEMO.EXE" &
-program=$!
-window=$(xsession_wait_window Form1) || { echo "FAIL no window as DEMO.EXE"; exit 1; }
-sleep 0.5
+launch "$dir/DEMO.EXE" 96
 check "the application is known by its title" "$(xprop -id "$window" WM_CLASS)" '.*"Demo", "Demo"'
 check "the title bar still shows Form1" "$(xdotool getwindowname "$window")" "Form1"
 check "the window carries the 32x32 icon" "$(xprop -id "$window" _NET_WM_ICON | head -n1)" ".*Icon \(32 x 32\).*"
@@ -131,6 +129,14 @@ xsession_wait_window Form1 >/dev/null
 kill -TERM "$program"
 wait "$program"
 check "a termination signal ends cleanly with code 0" "$?" "0"
+
+launch_args=("$dir/DEMO.EXE" -platform offscreen -reverse -title X)
+"${launch_args[@]}" &
+program=$!
+window=$(xsession_wait_window Form1) || window=""
+check "command-line arguments are not Qt's to act on" "${window:+on screen}" "on screen"
+kill -TERM "$program"
+wait "$program"
 xsession_stop
 
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PROGRAM" 2>&1)
