@@ -111,17 +111,19 @@ void TForm::Load(const TFormDef& def, const TBindings& bindings) {
     }
 
     std::vector<std::pair<int, TEdit*>> byTabOrder;
+    std::map<std::string, TEdit*> byName;
     for (const auto& d : def.Edits) {
         auto* edit = new TEdit(client_);
         edit->setObjectName(QString::fromStdString(d.Name));
         edit->setGeometry(d.Left, d.Top, d.Width, d.Height);
         BindComponent(bindings, d.Name, edit);
         byTabOrder.emplace_back(d.TabOrder, edit);
+        byName[d.Name] = edit;
     }
+    // A screen reader names each box by the label that belongs to it.
     for (std::size_t k = 0; k < def.Labels.size(); ++k)
-        if (auto* box =
-                client_->findChild<TEdit*>(QString::fromStdString(def.Labels[k].FocusControl)))
-            labels_[k]->setBuddy(box); // a screen reader names the box by its label
+        if (const auto box = byName.find(def.Labels[k].FocusControl); box != byName.end())
+            labels_[k]->setBuddy(box->second);
 
     std::stable_sort(byTabOrder.begin(), byTabOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -229,8 +231,8 @@ int terminationPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int) {
     const char byte = 1;
-    if (::write(terminationPipe[1], &byte, 1) < 0) {
-    }
+    const ssize_t written = ::write(terminationPipe[1], &byte, 1); // a full pipe already says it
+    (void)written;
 }
 
 void EndOnTerminationSignals() {
