@@ -58,10 +58,12 @@ bi=$(instructions "$BENCH/bare_window_first_frame")
 printf '\nInstructions to first frame (callgrind): tetelek %s, bare %s, ratio %s\n' "$ti" "$bi" \
     "$(awk -v t="$ti" -v b="$bi" 'BEGIN {printf "%.3f", t / b}')"
 
-# System calls while idle for ten seconds, as counted by strace.
+# System calls while idle for ten seconds, as counted by strace; its own
+# attaching shows as one restart_syscall per thread, which is left out.
 syscalls() { # pid
     timeout -s INT 10 strace -f -c -p "$1" -o "$tmp/strace" 2>/dev/null || true
-    awk '/ total$/ {print $(NF - 2)} END {}' "$tmp/strace" | tail -n1 | grep . || echo 0
+    awk '$NF == "restart_syscall" {restart = $4} $NF == "total" {total = $4}
+         END {print total - restart}' "$tmp/strace"
 }
 "$BUILD_DIR/app/tetelek" 2>/dev/null &
 program=$!
