@@ -38,6 +38,11 @@ protected:
     // The path a menu choice takes: the entry's action, then its click.
     static void Choose(TMenuItem* item) { item->Action()->trigger(); }
 
+    std::vector<TMenuItem*> Commands() const {
+        return {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
+                form->lineariskereses1};
+    }
+
     std::vector<std::string> Boxes() const {
         return {form->edit1->Text(), form->Edit2->Text(), form->Edit3->Text(),
                 form->Edit4->Text(), form->Edit5->Text(), form->Edit6->Text()};
@@ -99,8 +104,7 @@ TEST_F(Form1Test, AnAbsentValueAnswersNoneEverywhere) {
 
 TEST_F(Form1Test, AFailedConversionChangesNothingAndReportsTheText) {
     TypeSearched("3");
-    for (TMenuItem* item : {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
-                            form->lineariskereses1})
+    for (TMenuItem* item : Commands())
         Choose(item);
     const auto before = Boxes();
     const TSorozat sequence = form->sorozat;
@@ -131,8 +135,7 @@ TEST_F(Form1Test, RightAfterStartOnlyTheWholeSequenceCommandsWork) {
 
 TEST_F(Form1Test, TheSameCommandTwiceWritesTheSameText) {
     TypeSearched("9");
-    for (TMenuItem* item : {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
-                            form->lineariskereses1}) {
+    for (TMenuItem* item : Commands()) {
         Choose(item);
         const auto first = Boxes();
         Choose(item);
@@ -189,13 +192,13 @@ TEST_F(Form1Test, TenThousandCommandsWithValidAndInvalidInput) {
     const std::vector<std::string> inputs{"3",    "  9",        "$0",       "-1",
                                           "0x5",  "",           "5 ",       "abc",
                                           "%s%n", "2147483648", "\xc3\xa9", std::string(3000, '4')};
-    TMenuItem* commands[] = {form->osszegzes1,    form->eldontes1,        form->maxelem1,
-                             form->megszamlalas1, form->lineariskereses1, form->minelem1};
+    std::vector<TMenuItem*> commands = Commands();
+    commands.push_back(form->minelem1);
     const auto& tomb = form->sorozat.tomb;
     std::size_t expectedErrors = 0;
     for (int n = 0; n < 10000; ++n) {
         const std::string& input = inputs[random() % inputs.size()];
-        TMenuItem* command = commands[random() % std::size(commands)];
+        TMenuItem* command = commands[random() % commands.size()];
         form->Edit2->SetText(input);
         Choose(command);
 
