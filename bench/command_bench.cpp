@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,11 +52,14 @@ int main() {
 
     Form1->Edit2->SetText("7");
     std::printf("%-28s %12s\n", "command", "ns/command");
-    for (TMenuItem* item : {Form1->osszegzes1, Form1->eldontes1, Form1->maxelem1,
-                            Form1->megszamlalas1, Form1->lineariskereses1}) {
+    Form1->Edit10->SetText("3 12 -4 7");
+    for (TMenuItem* item :
+         {Form1->osszegzes1, Form1->eldontes1, Form1->maxelem1, Form1->megszamlalas1,
+          Form1->lineariskereses1, Form1->minelem1, Form1->logaritmikus, Form1->buborek1,
+          Form1->unio1, Form1->metszet1, Form1->osszefuttatas1}) {
         std::vector<double> runs;
         for (int run = 0; run < 5; ++run) {
-            constexpr int N = 200000;
+            constexpr int N = 100000;
             const auto start = Clock::now();
             for (int k = 0; k < N; ++k)
                 item->Click();
@@ -61,6 +67,30 @@ int main() {
                            N);
         }
         std::printf("%-28s %12.0f\n", item->Name().c_str(), Median(runs));
+    }
+
+    // The set commands over a typed megabyte: from the command until its
+    // box has painted the new text.
+    std::mt19937 random(1);
+    std::string typed;
+    while (typed.size() < (1u << 20))
+        typed += std::to_string(random() % 1000000) + ' ';
+    Form1->Edit10->SetText(typed);
+    std::printf("\n%-28s %12s\n", "set command, 1 MiB typed", "ms to paint");
+    for (const auto& [item, box] :
+         {std::pair{Form1->unio1, Form1->Edit11}, std::pair{Form1->metszet1, Form1->Edit12},
+          std::pair{Form1->osszefuttatas1, Form1->Edit13}}) {
+        std::vector<double> runs;
+        for (int run = 0; run < 5; ++run) {
+            box->SetText("");
+            box->repaint();
+            const auto start = Clock::now();
+            item->Click();
+            box->repaint();
+            runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::printf("%-28s %12.1f  (%zu characters written)\n", item->Name().c_str(), Median(runs),
+                    box->Text().size());
     }
 
     BoxWatcher watcher;

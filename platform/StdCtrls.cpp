@@ -49,6 +49,9 @@ void TEdit::SetText(const std::string& value) {
     const QString qtext = QString::fromStdString(value);
     if (qtext == text()) return;
     setText(qtext);
+    // The caret goes to the start, so a text wider than the box shows its
+    // beginning, as with the classic edit box.
+    setCursorPosition(0);
 }
 
 int TEdit::BoxHeight() const {

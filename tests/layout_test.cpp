@@ -31,7 +31,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     std::vector<TEdit*> Edits() const {
-        return {form->edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6};
+        return {form->edit1,  form->Edit2,  form->Edit3, form->Edit4, form->Edit5,
+                form->Edit6,  form->Edit7,  form->Edit8, form->Edit9, form->Edit10,
+                form->Edit11, form->Edit12, form->Edit13};
     }
     std::unique_ptr<TForm1> form;
 };
@@ -44,8 +46,11 @@ TEST_F(Form1Layout, WindowHasItsDesignedPlaceSizeAndCaption) {
 }
 
 TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
-    const std::vector<QRect> expected{{72, 64, 65, 21},  {80, 16, 57, 21},  {232, 16, 57, 21},
-                                      {208, 64, 57, 21}, {400, 16, 49, 21}, {440, 64, 41, 21}};
+    const std::vector<QRect> expected{{72, 64, 65, 21},    {80, 16, 57, 21},    {232, 16, 57, 21},
+                                      {208, 64, 57, 21},   {400, 16, 49, 21},   {440, 64, 41, 21},
+                                      {208, 112, 57, 21},  {440, 112, 41, 21},  {112, 160, 369, 21},
+                                      {112, 208, 369, 21}, {112, 256, 369, 21}, {112, 304, 369, 21},
+                                      {112, 352, 369, 21}};
     const auto edits = Edits();
     for (std::size_t k = 0; k < edits.size(); ++k) {
         EXPECT_EQ(edits[k]->geometry(), expected[k]) << edits[k]->objectName().toStdString();
@@ -68,7 +73,14 @@ TEST_F(Form1Layout, LabelsHoldTheirCaptionsAndEndBeforeTheirBoxes) {
              {form->Label3, {152, 24}, "van illyen elem?", form->Edit3},
              {form->Label4, {160, 72}, "max elem", form->Edit4},
              {form->Label5, {296, 24}, "hany ilyen elem van?", form->Edit5},
-             {form->Label6, {280, 72}, "hanyadik ez az elem a sorozatban", form->Edit6}}) {
+             {form->Label6, {280, 72}, "hanyadik ez az elem a sorozatban", form->Edit6},
+             {form->Label7, {160, 120}, "min elem", form->Edit7},
+             {form->Label8, {280, 120}, "hanyadik a rendezett sorozatban", form->Edit8},
+             {form->Label9, {16, 168}, "rendezett sorozat", form->Edit9},
+             {form->Label10, {16, 216}, "masik sorozat", form->Edit10},
+             {form->Label11, {16, 264}, "unio", form->Edit11},
+             {form->Label12, {16, 312}, "metszet", form->Edit12},
+             {form->Label13, {16, 360}, "osszefuttatas", form->Edit13}}) {
         EXPECT_EQ(row.label->pos(), row.at) << row.caption;
         EXPECT_EQ(row.label->Caption(), row.caption);
         EXPECT_EQ(row.label->height(), 13) << row.caption;
@@ -132,7 +144,7 @@ TEST_F(Form1Layout, FocusStartsInTheSumBoxAndTabWrapsBothWays) {
         EXPECT_EQ(QApplication::focusWidget(), edits[k % edits.size()]) << k;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit6);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit13);
 }
 
 TEST_F(Form1Layout, TabSelectsTheWholeTextAClickDoesNot) {
@@ -163,8 +175,10 @@ TEST_F(Form1Layout, ReactivationGivesTheFocusBack) {
 TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     ShowActive();
     QScrollArea* box = form->ScrollBox();
-    EXPECT_EQ(form->ContentExtent(), QSize(481, 85));
-    form->resize(300, 150);
+    EXPECT_EQ(form->ContentExtent(), QSize(481, 373));
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the designed size shows everything";
+    EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+    form->resize(300, 450);
     QApplication::processEvents();
     EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
@@ -177,11 +191,11 @@ TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     EXPECT_EQ(bar->value(), std::min(box->viewport()->width(), bar->maximum()));
     EXPECT_FALSE(bar->hasTracking()) << "content moves when the thumb is released";
 
-    form->resize(400, 60);
+    form->resize(500, 300);
     QApplication::processEvents();
     EXPECT_TRUE(box->verticalScrollBar()->isVisible());
 
-    form->resize(600, 400);
+    form->resize(600, 476);
     QApplication::processEvents();
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
@@ -294,7 +308,9 @@ TEST_F(Form1Layout, ScreenReadersNameEachBoxByItsLabel) {
         {form->Edit3, "van illyen elem?"},
         {form->Edit4, "max elem"},
         {form->Edit5, "hany ilyen elem van?"},
-        {form->Edit6, "hanyadik ez az elem a sorozatban"}};
+        {form->Edit6, "hanyadik ez az elem a sorozatban"},
+        {form->Edit10, "masik sorozat"},
+        {form->Edit13, "osszefuttatas"}};
     for (const auto& [box, name] : expected) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(accessible, nullptr);

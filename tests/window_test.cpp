@@ -43,9 +43,17 @@ protected:
                 form->lineariskereses1};
     }
 
+    std::vector<TEdit*> AllBoxes() const {
+        return {form->edit1,  form->Edit2,  form->Edit3, form->Edit4, form->Edit5,
+                form->Edit6,  form->Edit7,  form->Edit8, form->Edit9, form->Edit10,
+                form->Edit11, form->Edit12, form->Edit13};
+    }
+
     std::vector<std::string> Boxes() const {
-        return {form->edit1->Text(), form->Edit2->Text(), form->Edit3->Text(),
-                form->Edit4->Text(), form->Edit5->Text(), form->Edit6->Text()};
+        std::vector<std::string> texts;
+        for (TEdit* box : AllBoxes())
+            texts.push_back(box->Text());
+        return texts;
     }
 
     std::unique_ptr<TForm1> form;
@@ -153,15 +161,102 @@ TEST_F(Form1Test, TextTypedIntoAResultBoxStaysUntilItsOwnCommand) {
     EXPECT_EQ(form->Edit4->Text(), "9");
 }
 
-TEST_F(Form1Test, EntriesWithoutACommandChangeNothing) {
+// ---- The commands of the sorted sequence and of the other sequence ----
+
+TEST_F(Form1Test, SortedSequenceCommandsWriteTheirOwnBoxes) {
     TypeSearched("3");
-    const auto before = Boxes();
-    const TSorozat sequence = form->sorozat;
-    for (TMenuItem* item : {form->minelem1, form->logaritmikus, form->unio1, form->metszet1,
-                            form->osszefuttatas1, form->buborek1})
+    Choose(form->minelem1);
+    EXPECT_EQ(form->Edit7->Text(), "0");
+    Choose(form->buborek1);
+    EXPECT_EQ(form->Edit9->Text(), "0 1 2 3 3 3 4 5 9 9");
+    Choose(form->logaritmikus);
+    const std::string at = form->Edit8->Text();
+    EXPECT_TRUE(at == "4" || at == "5" || at == "6") << at; // any of the three 3s
+    TypeSearched("8");
+    Choose(form->logaritmikus);
+    EXPECT_EQ(form->Edit8->Text(), "0");
+    EXPECT_EQ(form->sorozat.tomb, (std::array<std::int32_t, 10>{3, 9, 0, 3, 5, 9, 1, 3, 2, 4}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Form1Test, SetCommandsReadTheOtherSequence) {
+    form->Edit10->SetText("  12 9 -1  $3 9 12 ");
+    Choose(form->unio1);
+    EXPECT_EQ(form->Edit11->Text(), "3 9 0 5 1 2 4 12 -1");
+    Choose(form->metszet1);
+    EXPECT_EQ(form->Edit12->Text(), "3 9") << "in the hidden order";
+    Choose(form->osszefuttatas1);
+    EXPECT_EQ(form->Edit13->Text(), "-1 0 1 2 3 4 5 9 12");
+    form->Edit10->SetText("7 8");
+    Choose(form->metszet1);
+    EXPECT_EQ(form->Edit12->Text(), "nincs kozos elem");
+    EXPECT_TRUE(errors.empty());
+}
+
+struct BadOtherSequence {
+    const char* name;
+    std::string text;
+    std::string quoted;
+};
+void PrintTo(const BadOtherSequence& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SetCommandErrors : public Form1Test, public testing::WithParamInterface<BadOtherSequence> {};
+
+TEST_P(SetCommandErrors, QuoteTheFirstBadValueAndChangeNothing) {
+    form->Edit10->SetText("1 2");
+    for (TMenuItem* item : {form->unio1, form->metszet1, form->osszefuttatas1})
         Choose(item);
+    ASSERT_TRUE(errors.empty());
+    form->Edit10->SetText(GetParam().text);
+    const auto before = Boxes();
+    const std::vector<std::string> results{form->Edit11->Text(), form->Edit12->Text(),
+                                           form->Edit13->Text()};
+    for (TMenuItem* item : {form->unio1, form->metszet1, form->osszefuttatas1})
+        Choose(item);
+    EXPECT_EQ(errors, std::vector<std::string>(3, "'" + GetParam().quoted +
+                                                      "' is not a valid integer value"));
     EXPECT_EQ(Boxes(), before);
-    EXPECT_EQ(form->sorozat.tomb, sequence.tomb);
+    EXPECT_EQ((std::vector<std::string>{form->Edit11->Text(), form->Edit12->Text(),
+                                        form->Edit13->Text()}),
+              results);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherSequence, SetCommandErrors,
+    testing::Values(BadOtherSequence{"Empty", "", ""}, BadOtherSequence{"SpacesOnly", "   ", "   "},
+                    BadOtherSequence{"FirstBadValueIsQuoted", "1 3q 2x", "3q"},
+                    BadOtherSequence{"OutOfRange", "5 2147483648", "2147483648"},
+                    BadOtherSequence{"TabIsNoSeparator", "1\t2", "1\t2"},
+                    BadOtherSequence{"PercentStaysACharacter", "4 %s", "%s"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Form1Test, EveryCommandWritesOnlyItsOwnBox) {
+    TypeSearched("3");
+    form->Edit10->SetText("1 2");
+    const std::vector<std::pair<TMenuItem*, int>> owners{
+        {form->osszegzes1, 0},    {form->eldontes1, 2},        {form->maxelem1, 3},
+        {form->megszamlalas1, 4}, {form->lineariskereses1, 5}, {form->minelem1, 6},
+        {form->logaritmikus, 7},  {form->buborek1, 8},         {form->unio1, 10},
+        {form->metszet1, 11},     {form->osszefuttatas1, 12}};
+    for (const auto& [item, box] : owners) {
+        for (TEdit* edit : AllBoxes())
+            edit->SetText("x");
+        form->Edit2->SetText("3");
+        form->Edit10->SetText("1 2");
+        Choose(item);
+        const auto texts = Boxes();
+        for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
+            if (k == 1 || k == 9) continue; // the two input boxes
+            if (k == box) {
+                EXPECT_NE(texts[static_cast<std::size_t>(k)], "x") << item->Name();
+            } else {
+                EXPECT_EQ(texts[static_cast<std::size_t>(k)], "x")
+                    << item->Name() << " wrote box " << k;
+            }
+        }
+    }
     EXPECT_TRUE(errors.empty());
 }
 

@@ -4,6 +4,8 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
+#include <algorithm>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -11,6 +13,35 @@ namespace {
 TRandom& Generator() {
     static TRandom generator;
     return generator;
+}
+
+// The other sequence: integers separated by one or more spaces. The first
+// value that does not convert is quoted in the error.
+std::vector<std::int32_t> ValuesOf(const std::string& text) {
+    std::vector<std::int32_t> values;
+    for (std::size_t k = text.find_first_not_of(' '); k != std::string::npos;
+         k = text.find_first_not_of(' ', k)) {
+        const std::size_t end = std::min(text.find(' ', k), text.size());
+        values.push_back(StrToInt(text.substr(k, end - k)));
+        k = end;
+    }
+    // Spaces alone are no integer either: the error then quotes the whole text.
+    if (values.empty()) StrToInt(text);
+    return values;
+}
+
+std::string TextOf(const std::vector<std::int32_t>& values) {
+    std::string text;
+    text.reserve(values.size() * 4);
+    for (const std::int32_t value : values) {
+        if (!text.empty()) text += ' ';
+        text += IntToStr(value);
+    }
+    return text;
+}
+
+template <std::size_t N> std::string TextOf(const std::array<std::int32_t, N>& values) {
+    return TextOf(std::vector<std::int32_t>(values.begin(), values.end()));
 }
 } // namespace
 
@@ -43,6 +74,32 @@ void TForm1::megszamlalas1Click(TObject*) {
 // otherwise stand as the answer to the new value.
 void TForm1::lineariskereses1Click(TObject*) {
     Edit6->SetText(IntToStr(sorozat.LinearisKereses(StrToInt(Edit2->Text()))));
+}
+
+void TForm1::minelem1Click(TObject*) {
+    Edit7->SetText(IntToStr(sorozat.MinElem()));
+}
+
+void TForm1::logaritmikusClick(TObject*) {
+    Edit8->SetText(IntToStr(sorozat.LogaritmikusKereses(StrToInt(Edit2->Text()))));
+}
+
+void TForm1::buborek1Click(TObject*) {
+    sorozat.Buborek();
+    Edit9->SetText(TextOf(sorozat.rendezett));
+}
+
+void TForm1::unio1Click(TObject*) {
+    Edit11->SetText(TextOf(sorozat.Unio(ValuesOf(Edit10->Text()))));
+}
+
+void TForm1::metszet1Click(TObject*) {
+    const auto& common = sorozat.Metszet(ValuesOf(Edit10->Text()));
+    Edit12->SetText(common.empty() ? "nincs kozos elem" : TextOf(common));
+}
+
+void TForm1::osszefuttatas1Click(TObject*) {
+    Edit13->SetText(TextOf(sorozat.Osszefuttatas(ValuesOf(Edit10->Text()))));
 }
 
 TBindings TForm1::Bindings() {
@@ -79,6 +136,20 @@ TBindings TForm1::Bindings() {
                 {"megszamlalas1", &megszamlalas1},
                 {"Label6", &Label6},
                 {"Edit6", &Edit6},
+                {"Label7", &Label7},
+                {"Edit7", &Edit7},
+                {"Label8", &Label8},
+                {"Edit8", &Edit8},
+                {"Label9", &Label9},
+                {"Edit9", &Edit9},
+                {"Label10", &Label10},
+                {"Edit10", &Edit10},
+                {"Label11", &Label11},
+                {"Edit11", &Edit11},
+                {"Label12", &Label12},
+                {"Edit12", &Edit12},
+                {"Label13", &Label13},
+                {"Edit13", &Edit13},
             },
         .Events =
             {
@@ -88,6 +159,12 @@ TBindings TForm1::Bindings() {
                 {"maxelem1Click", handler(&TForm1::maxelem1Click)},
                 {"megszamlalas1Click", handler(&TForm1::megszamlalas1Click)},
                 {"lineariskereses1Click", handler(&TForm1::lineariskereses1Click)},
+                {"minelem1Click", handler(&TForm1::minelem1Click)},
+                {"logaritmikusClick", handler(&TForm1::logaritmikusClick)},
+                {"buborek1Click", handler(&TForm1::buborek1Click)},
+                {"unio1Click", handler(&TForm1::unio1Click)},
+                {"metszet1Click", handler(&TForm1::metszet1Click)},
+                {"osszefuttatas1Click", handler(&TForm1::osszefuttatas1Click)},
             },
     };
 }

@@ -8,7 +8,7 @@ class TLabel;
 class TMainMenu;
 class TMenuItem;
 
-// The main window: the sequence and the five commands of the menu.
+// The main window: the sequence and the eleven commands of the menu.
 // Its components come from the window definition (Unit1Definition.cpp).
 class TForm1 : public TForm {
 public:
@@ -41,6 +41,20 @@ public:
     TMenuItem* megszamlalas1 = nullptr;
     TLabel* Label6 = nullptr;
     TEdit* Edit6 = nullptr;
+    TLabel* Label7 = nullptr;
+    TEdit* Edit7 = nullptr;
+    TLabel* Label8 = nullptr;
+    TEdit* Edit8 = nullptr;
+    TLabel* Label9 = nullptr;
+    TEdit* Edit9 = nullptr;
+    TLabel* Label10 = nullptr;
+    TEdit* Edit10 = nullptr;
+    TLabel* Label11 = nullptr;
+    TEdit* Edit11 = nullptr;
+    TLabel* Label12 = nullptr;
+    TEdit* Edit12 = nullptr;
+    TLabel* Label13 = nullptr;
+    TEdit* Edit13 = nullptr;
 
     TSorozat sorozat;
 
@@ -50,6 +64,12 @@ public:
     void maxelem1Click(TObject* Sender);
     void megszamlalas1Click(TObject* Sender);
     void lineariskereses1Click(TObject* Sender);
+    void minelem1Click(TObject* Sender);
+    void logaritmikusClick(TObject* Sender);
+    void buborek1Click(TObject* Sender);
+    void unio1Click(TObject* Sender);
+    void metszet1Click(TObject* Sender);
+    void osszefuttatas1Click(TObject* Sender);
 
 private:
     TBindings Bindings();

@@ -70,6 +70,30 @@ sleep 0.3
 check "error box closed by Enter" "$(xdotool search --onlyvisible --name '^tetelek$' | wc -l)" "0"
 check "focus back in the input box with its text" "$(clipboard)" "4 "
 shot window-96
+
+# Every command from the keyboard, the set commands over a typed sequence.
+key ctrl+a
+typed 3
+key Tab Tab Tab Tab Tab Tab Tab Tab
+typed "12 1 -4"
+key alt+e o
+key alt+e e
+key alt+e m
+key alt+e i
+key alt+e l
+key alt+e g
+key alt+e s
+key alt+t u
+key alt+t m
+key alt+t o
+key alt+r b
+key Tab
+check "union: the hidden set, then the typed values not in it" "$(clipboard)" "[0-9]( [0-9])* 12( 1)? -4"
+key Tab Tab
+check "merging: both sets ascending" "$(clipboard)" "-4( [0-9])+ 12"
+key shift+Tab shift+Tab shift+Tab shift+Tab
+check "bubble sort: the ten values ascending" "$(clipboard)" "[0-9]( [0-9]){9}"
+shot all-commands
 key alt+F4
 wait "$program"
 check "Alt+F4 ends the run with code 0" "$?" "0"
