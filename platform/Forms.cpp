@@ -224,6 +224,19 @@ void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
     std::_Exit(1);
 }
 
+// Once the X server is gone Qt says so and exits from deep inside its event
+// processing; the user gets one line of ours, and nothing runs on against
+// a connection that no longer exists.
+QtMessageHandler qtDefaultHandler = nullptr;
+
+void RunningMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("X11 connection broke"))) {
+        std::fprintf(stderr, "%s: lost the connection to the display\n", qtArgv0.c_str());
+        std::_Exit(1);
+    }
+    if (qtDefaultHandler) qtDefaultHandler(type, context, message);
+}
+
 // A termination signal (log-off, shutdown, Ctrl+C) ends the event loop like
 // closing the window does. The handler only writes to a pipe; the loop
 // reads it.
@@ -258,13 +271,16 @@ TApplication::TApplication() : title_(TitleFromFileName(ExecutablePath())) {
     // Controls are laid out in device pixels and scaled by the form itself;
     // Qt scaling them once more would double it.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // Qt sees no arguments of the process: only the program's name.
-    qtArgv0 = title_;
+    // Qt sees no arguments of the process: only the program's name, which
+    // also names the window's class for the window manager. A title can be
+    // empty (a name that starts with "."), a class cannot.
+    qtArgv0 = title_.empty() ? std::filesystem::path(ExecutablePath()).filename().string() : title_;
     qtArgv[0] = qtArgv0.data();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
-    QApplication::setApplicationName(QString::fromStdString(title_));
+    qtDefaultHandler = qInstallMessageHandler(RunningMessage);
+    QApplication::setApplicationName(QString::fromStdString(qtArgv0));
 
     const QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
     if (!icon.isNull()) QApplication::setWindowIcon(icon); // else the system's default
@@ -316,6 +332,12 @@ void Dispatch(const std::function<void()>& handler) {
 std::string TitleFromFileName(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
     name = name.substr(0, name.find('.'));
+    const QString text = QString::fromStdString(name);
+    if (text.toStdString() == name) { // valid UTF-8: every letter after the first code point
+        const int first = !text.isEmpty() && text.front().isHighSurrogate() ? 2 : 1;
+        return (text.left(first) + text.mid(first).toLower()).toStdString();
+    }
+    // Not UTF-8: the bytes stay as they are, but for the ASCII capitals.
     for (std::size_t k = 1; k < name.size(); ++k)
         if (name[k] >= 'A' && name[k] <= 'Z') name[k] = static_cast<char>(name[k] - 'A' + 'a');
     return name;

@@ -15,16 +15,43 @@
 
 namespace {
 
-TEST(TitleFromFileName, NameUpToTheFirstDotLowerCasedAfterTheFirst) {
-    EXPECT_EQ(TitleFromFileName("C:DEMO.EXE"), "C:demo");
-    EXPECT_EQ(TitleFromFileName("/opt/x/DEMO.EXE"), "Demo");
-    EXPECT_EQ(TitleFromFileName("/usr/bin/tetelek"), "tetelek");
-    EXPECT_EQ(TitleFromFileName("/tmp/My.Prog.exe"), "My");
-    EXPECT_EQ(TitleFromFileName("/tmp/tETELEK"), "tetelek");
-    EXPECT_EQ(TitleFromFileName("/tmp/\xc3\x81RV\xc3\x8dZ"), "\xc3\x81rv\xc3\x8dz")
-        << "non-ASCII kept";
-    EXPECT_EQ(TitleFromFileName("/tmp/.hidden"), "");
+struct TitleCase {
+    const char* name;
+    const char* path;
+    const char* title;
+};
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class Titles : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(Titles, NameUpToTheFirstDotLowerCasedAfterTheFirstCharacter) {
+    EXPECT_EQ(TitleFromFileName(GetParam().path), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileNames, Titles,
+                         testing::Values(TitleCase{"DriveLetterKept", "C:DEMO.EXE", "C:demo"},
+                                         TitleCase{"DirectoryRemoved", "/opt/x/DEMO.EXE", "Demo"},
+                                         TitleCase{"NoExtension", "/usr/bin/tetelek", "tetelek"},
+                                         TitleCase{"CutAtTheFirstDot", "/tmp/a.b.c", "a"},
+                                         TitleCase{"FirstCharacterKept", "/tmp/tETELEK", "tetelek"},
+                                         TitleCase{"HungarianCapitals",
+                                                   "/tmp/\xc3\x81RV\xc3\x8dZT\xc5\xb0R\xc5\x90.exe",
+                                                   "\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91"},
+                                         TitleCase{"AstralFirstCharacter",
+                                                   "/tmp/\xf0\x9d\x90\x80"
+                                                   "AB",
+                                                   "\xf0\x9d\x90\x80"
+                                                   "ab"},
+                                         TitleCase{"Spaces", "/tmp/MY PROGRAM.exe", "My program"},
+                                         TitleCase{"InvalidUtf8KeptButAsciiLowered",
+                                                   "/tmp/A\xff"
+                                                   "B",
+                                                   "A\xff"
+                                                   "b"},
+                                         TitleCase{"LeadingDotGivesEmpty", "/tmp/.hidden", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
     EXPECT_EQ(ErrorBoxText("Done."), "Done.");

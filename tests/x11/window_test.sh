@@ -28,14 +28,35 @@ outer_geometry() { # x,y,w,h of the window including the manager's frame
     h=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
     echo "$((x - l)),$((y - t)),$((w + l + r)),$((h + t + b))"
 }
+# Waits up to $1 seconds for process $2 to end and gives its exit code; a
+# process still running then is killed and gives 124.
+ended_within() {
+    local _
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$2" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$2" 2>/dev/null && { wait "$2" 2>/dev/null; return 124; }
+    wait "$2"
+}
 shot() { import -window root -crop 700x560+150+70 +repage "$SHOTS/$1.png"; }
 # Starts an X session at $2 pixels per inch with program $1 in it; sets
 # $program and $window.
 launch() {
     xsession_start "$2"
-    "$1" &
+    start_program "$1"
+}
+# Starts program $1 in the running X session; sets $program and $window.
+# A program whose window does not appear is ended, and the test with it.
+start_program() {
+    env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+        -u QT_STYLE_OVERRIDE -u WAYLAND_DISPLAY "$1" &
     program=$!
-    window=$(xsession_wait_window Form1) || { echo "FAIL $1 opened no window at $2 ppi"; exit 1; }
+    window=$(xsession_wait_window Form1) || {
+        echo "FAIL $1 opened no window"
+        kill -9 "$program"
+        exit 1
+    }
     sleep 0.5
 }
 
@@ -161,6 +182,34 @@ window=$(xsession_wait_window Form1) || window=""
 check "command-line arguments are not Qt's to act on" "${window:+on screen}" "on screen"
 kill -TERM "$program"
 wait "$program"
+
+# A non-ASCII file name: every letter after the first lower-cased.
+cp "$PROGRAM" "$dir/ÁRVÍZTŰRŐ.exe"
+start_program "$dir/ÁRVÍZTŰRŐ.exe"
+key alt+e e
+box=$(xsession_wait_window "Árvíztűrő") || box=""
+check "a non-ASCII name gives the error box its lower-cased title" "${box:+yes}" "yes"
+key Return
+kill -TERM "$program"
+wait "$program"
+
+# A name that starts with "." gives an empty title, but still a class.
+cp "$PROGRAM" "$dir/.hidden"
+start_program "$dir/.hidden"
+check "an empty title still leaves the window a class" "$(xprop -id "$window" WM_CLASS)" '.*"\.hidden", "\.hidden"'
+kill -TERM "$program"
+wait "$program"
+xsession_stop
+
+# Losing the X server: one line of our own and exit code 1, promptly.
+xsession_start 96
+"$PROGRAM" 2>"$dir/lost.err" &
+program=$!
+xsession_wait_window Form1 >/dev/null
+kill -9 "$XSESSION_XVFB"
+ended_within 5 "$program"
+check "losing the X server ends the program with code 1" "$?" "1"
+check "and says so in one line" "$(cat "$dir/lost.err")" "tetelek: lost the connection to the display"
 xsession_stop
 
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PROGRAM" 2>&1)
