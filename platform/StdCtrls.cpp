@@ -2,46 +2,62 @@
 
 #include "Graphics.h"
 
-#include <QApplication>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
 #include <QTimerEvent>
-#include <QValidator>
 #include <algorithm>
-#include <limits>
 
 namespace {
 constexpr int BorderHeight = 1;
 constexpr int EdgeWidth = 2; // the sunken edge: two lines of two tones
 constexpr int CaretWidth = 1;
+// Input methods see this much text either side of the caret, not megabytes.
+constexpr int SurroundingText = 256;
 
 bool IsLineBreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
-// A single-line box takes only the first line of what is pasted into it:
-// the rest of the insertion, from its first line break on, is dropped.
-class FirstLineOnly : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override {
-        const auto brk = std::find_if(input.cbegin(), input.cend(), IsLineBreak);
-        if (brk == input.cend()) return Acceptable;
-        const int from = static_cast<int>(brk - input.cbegin());
-        const int to = std::max(from, pos); // the insertion ends at the caret
-        input.remove(from, to - from);
-        if (const auto more = std::find_if(input.cbegin(), input.cend(), IsLineBreak);
-            more != input.cend())
-            input.truncate(static_cast<int>(more - input.cbegin()));
-        pos = std::min(from, static_cast<int>(input.size()));
-        return Acceptable;
-    }
-};
+// A single-line box takes the first line of what is typed or pasted.
+QString FirstLine(const QString& text) {
+    const auto brk = std::find_if(text.cbegin(), text.cend(), IsLineBreak);
+    return brk == text.cend() ? text : text.left(static_cast<int>(brk - text.cbegin()));
+}
 
 bool IsWordChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
+}
+
+// What a screen reader learns of a box: an editable text, its label's name
+// (through the label's buddy), and its text as the value.
+class TEditAccessible : public QAccessibleWidget {
+public:
+    explicit TEditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<const TEdit*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object) {
+    if (auto* edit = dynamic_cast<TEdit*>(object)) return new TEditAccessible(edit);
+    return nullptr;
 }
 } // namespace
 
@@ -64,36 +80,144 @@ void TLabel::AutoSize() {
     resize(QFontMetrics(font()).horizontalAdvance(text()), TextHeight(font()));
 }
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-    setTextMargins(0, 0, 0, 0);
-    setFrame(false);
-    setMaxLength(std::numeric_limits<int>::max()); // no limit of the box's own
+// ---- TEdit: text and selection ----
+
+TEdit::TEdit(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = (QAccessible::installFactory(EditAccessibleFactory), true);
+    (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
-    setValidator(new FirstLineOnly(this));
+    setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Whatever moves the caret or the selection shows at once.
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { RestartBlink(); });
-    connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
+    setCursor(Qt::IBeamCursor);
 }
 
 std::string TEdit::Text() const {
-    return text().toStdString();
+    return text_.toStdString();
 }
 
 void TEdit::SetText(const std::string& value) {
-    const QString qtext = QString::fromStdString(value);
-    if (qtext == text()) return;
-    setText(qtext);
-    // The caret goes to the start, so a text wider than the box shows its
-    // beginning, as with the classic edit box.
-    setCursorPosition(0);
-    first_ = 0;
-    update();
+    setText(QString::fromStdString(value));
+}
+
+// A text written by the program shows from its start, with the caret there,
+// and cannot be undone.
+void TEdit::setText(const QString& value) {
+    if (value == text_) return;
+    text_ = value;
+    undoText_.clear();
+    undoCursor_ = 0;
+    cursor_ = anchor_ = first_ = 0;
+    Changed();
 }
 
 int TEdit::BoxHeight() const {
     return TextHeight(font()) + 8 * BorderHeight;
 }
+
+QString TEdit::selectedText() const {
+    return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void TEdit::setSelection(int start, int length) {
+    const int size = static_cast<int>(text_.size());
+    anchor_ = std::clamp(start, 0, size);
+    cursor_ = std::clamp(start + length, 0, size);
+    RestartBlink();
+}
+
+void TEdit::selectAll() {
+    anchor_ = 0;
+    cursor_ = static_cast<int>(text_.size());
+    RestartBlink();
+}
+
+void TEdit::Insert(const QString& text) {
+    const QString line = FirstLine(text);
+    if (line.isEmpty() && !hasSelectedText()) return;
+    Replace(selectionStart(), selectionEnd(), line);
+}
+
+// One step of undo, as the classic box keeps: undoing twice redoes.
+void TEdit::Undo() {
+    if (undoText_.isNull()) return;
+    std::swap(text_, undoText_);
+    std::swap(cursor_, undoCursor_);
+    anchor_ = cursor_ = std::min(cursor_, static_cast<int>(text_.size()));
+    Changed();
+}
+
+void TEdit::MoveTo(int position, bool extend) {
+    cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
+    if (!extend) anchor_ = cursor_;
+    RestartBlink();
+}
+
+void TEdit::Replace(int from, int to, const QString& with) {
+    if (from == to && with.isEmpty()) return;
+    undoText_ = text_;
+    undoCursor_ = cursor_;
+    text_.replace(from, to - from, with);
+    cursor_ = anchor_ = from + static_cast<int>(with.size());
+    Changed();
+}
+
+void TEdit::DeleteSelection() {
+    Replace(selectionStart(), selectionEnd(), {});
+}
+
+void TEdit::Copy(bool primarySelection) const {
+    if (!hasSelectedText()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (primarySelection && !clipboard->supportsSelection()) return;
+    clipboard->setText(selectedText(),
+                       primarySelection ? QClipboard::Selection : QClipboard::Clipboard);
+}
+
+// Positions step over whole characters: never between the two halves of a
+// character outside the Basic Multilingual Plane.
+int TEdit::NextPosition(int position) const {
+    if (position >= text_.size()) return position;
+    ++position;
+    if (position < text_.size() && text_[position].isLowSurrogate() &&
+        text_[position - 1].isHighSurrogate())
+        ++position;
+    return position;
+}
+
+int TEdit::PreviousPosition(int position) const {
+    if (position <= 0) return 0;
+    --position;
+    if (position > 0 && text_[position].isLowSurrogate() && text_[position - 1].isHighSurrogate())
+        --position;
+    return position;
+}
+
+int TEdit::NextWord(int position) const {
+    const int size = static_cast<int>(text_.size());
+    while (position < size && IsWordChar(text_[position]))
+        ++position;
+    while (position < size && !IsWordChar(text_[position]))
+        ++position;
+    return position;
+}
+
+int TEdit::PreviousWord(int position) const {
+    while (position > 0 && !IsWordChar(text_[position - 1]))
+        --position;
+    while (position > 0 && IsWordChar(text_[position - 1]))
+        --position;
+    return position;
+}
+
+void TEdit::Changed() {
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, text_);
+        QAccessible::updateAccessibility(&event);
+    }
+    RestartBlink();
+}
+
+// ---- TEdit: what is in view ----
 
 QRect TEdit::TextRect() const {
     return rect().adjusted(EdgeWidth, EdgeWidth, -EdgeWidth, -EdgeWidth);
@@ -104,65 +228,59 @@ int TEdit::TextTop() const {
     return r.top() + (r.height() - TextHeight(font())) / 2;
 }
 
-qreal TEdit::Advance(const QString& text, int from, int to) const {
+qreal TEdit::Advance(int from, int to) const {
     if (to <= from) return 0;
-    return QFontMetricsF(font()).horizontalAdvance(text.mid(from, to - from));
+    return QFontMetricsF(font()).horizontalAdvance(text_.mid(from, to - from));
 }
 
-// Every character is at least a pixel wide, so no more than this many of
-// them can be in view.
-int TEdit::VisibleLength(const QString& text) const {
-    return std::min(static_cast<int>(text.size()) - first_, TextRect().width() + 1);
+// Every character is at least a pixel wide, so no more than this many can
+// be in view.
+int TEdit::VisibleEnd() const {
+    return std::min(static_cast<int>(text_.size()), first_ + TextRect().width() + 1);
 }
 
 void TEdit::ScrollToCursor() {
-    const QString t = text();
-    const int cursor = cursorPosition();
     const int room = std::max(0, TextRect().width() - CaretWidth);
-    first_ = std::clamp(first_, 0, static_cast<int>(t.size()));
-    if (cursor < first_) {
-        first_ = cursor;
-    } else if (cursor - first_ > room || Advance(t, first_, cursor) > room) {
-        // The smallest start from which the text up to the caret fits.
-        int lo = std::max(first_, cursor - room);
-        int hi = cursor;
+    first_ = std::clamp(first_, 0, static_cast<int>(text_.size()));
+    if (cursor_ < first_) {
+        first_ = cursor_;
+    } else if (cursor_ - first_ > room || Advance(first_, cursor_) > room) {
+        // The first start from which the text up to the caret fits.
+        int lo = std::max(first_, cursor_ - room);
+        int hi = cursor_;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (Advance(t, mid, cursor) <= room)
+            if (Advance(mid, cursor_) <= room)
                 hi = mid;
             else
                 lo = mid + 1;
         }
         first_ = lo;
     }
-    if (first_ < t.size() && t[first_].isLowSurrogate() && first_ < cursor) ++first_;
+    if (first_ < cursor_ && text_[first_].isLowSurrogate()) ++first_;
 }
 
 int TEdit::PositionAt(QPoint point) const {
-    const QString t = text();
     const qreal x = point.x() - TextRect().left();
-    if (x <= 0) return first_;
+    if (x < 0) return PreviousPosition(first_); // dragging past the left edge scrolls back
     // The last position whose offset is at most x, then the nearer of it
     // and the next one.
     int lo = first_;
-    int hi = first_ + VisibleLength(t);
+    int hi = VisibleEnd();
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (Advance(t, first_, mid) <= x)
+        if (Advance(first_, mid) <= x)
             lo = mid;
         else
             hi = mid - 1;
     }
-    int pos = lo;
-    if (pos < first_ + VisibleLength(t)) {
-        int next = pos + 1;
-        if (next < t.size() && t[next].isLowSurrogate()) ++next;
-        const qreal left = Advance(t, first_, pos);
-        const qreal right = Advance(t, first_, next);
-        if (x - left > right - x) pos = next;
+    int position = lo;
+    if (position < text_.size()) {
+        const int next = NextPosition(position);
+        if (x - Advance(first_, position) > Advance(first_, next) - x) position = next;
     }
-    if (pos > 0 && pos < t.size() && t[pos].isLowSurrogate()) --pos;
-    return pos;
+    if (position > 0 && position < text_.size() && text_[position].isLowSurrogate()) --position;
+    return position;
 }
 
 void TEdit::paintEvent(QPaintEvent*) {
@@ -175,106 +293,238 @@ void TEdit::paintEvent(QPaintEvent*) {
     // the top and left, highlight outside and light inside along the rest.
     const int r = width() - 1;
     const int b = height() - 1;
-    auto line = [&p](QPalette::ColorRole role, const QPalette& palette, QLine l) {
-        p.setPen(palette.color(role));
+    const auto line = [&](QPalette::ColorRole role, QLine l) {
+        p.setPen(pal.color(role));
         p.drawLine(l);
     };
-    line(QPalette::Dark, pal, {0, 0, r - 1, 0});
-    line(QPalette::Dark, pal, {0, 0, 0, b - 1});
-    line(QPalette::Light, pal, {0, b, r, b});
-    line(QPalette::Light, pal, {r, 0, r, b});
-    line(QPalette::Shadow, pal, {1, 1, r - 2, 1});
-    line(QPalette::Shadow, pal, {1, 1, 1, b - 2});
-    line(QPalette::Midlight, pal, {1, b - 1, r - 1, b - 1});
-    line(QPalette::Midlight, pal, {r - 1, 1, r - 1, b - 1});
+    line(QPalette::Dark, {0, 0, r - 1, 0});
+    line(QPalette::Dark, {0, 0, 0, b - 1});
+    line(QPalette::Light, {0, b, r, b});
+    line(QPalette::Light, {r, 0, r, b});
+    line(QPalette::Shadow, {1, 1, r - 2, 1});
+    line(QPalette::Shadow, {1, 1, 1, b - 2});
+    line(QPalette::Midlight, {1, b - 1, r - 1, b - 1});
+    line(QPalette::Midlight, {r - 1, 1, r - 1, b - 1});
 
     const QRect area = TextRect();
     p.setClipRect(area);
-    const QString t = text();
-    const QString shown = t.mid(first_, VisibleLength(t));
-    const int top = TextTop();
-    const QRect line_(area.left(), top, area.width(), TextHeight(font()));
-    // Left to right and left-aligned whatever the text's direction.
+    const QString shown = text_.mid(first_, VisibleEnd() - first_);
+    const QRect textLine(area.left(), TextTop(), area.width(), TextHeight(font()));
+    // Left to right and left-aligned, whatever the text's direction.
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceLeftToRight;
     p.setPen(pal.color(QPalette::Text));
-    p.drawText(line_, flags, shown);
+    p.drawText(textLine, flags, shown);
 
     // The selection is hidden while another control has the focus.
     if (hasFocus() && hasSelectedText()) {
         const int from = std::max(selectionStart(), first_);
-        const int to = std::min(selectionEnd(), first_ + static_cast<int>(shown.size()));
+        const int to = std::min(selectionEnd(), VisibleEnd());
         if (from < to) {
-            const qreal x0 = area.left() + Advance(t, first_, from);
-            const qreal x1 = area.left() + Advance(t, first_, to);
-            const QRectF band(x0, top, x1 - x0, TextHeight(font()));
+            const qreal x0 = area.left() + Advance(first_, from);
+            const qreal x1 = area.left() + Advance(first_, to);
+            const QRect band =
+                QRectF(x0, textLine.top(), x1 - x0, textLine.height()).toAlignedRect() & area;
             p.fillRect(band, pal.color(QPalette::Highlight));
-            p.save();
-            p.setClipRect(band.toAlignedRect().intersected(area));
+            p.setClipRect(band);
             p.setPen(pal.color(QPalette::HighlightedText));
-            p.drawText(line_, flags, shown);
-            p.restore();
+            p.drawText(textLine, flags, shown);
+            p.setClipRect(area);
         }
     }
     if (hasFocus() && caretShown_) {
-        const int x = area.left() + qRound(Advance(t, first_, cursorPosition()));
-        p.fillRect(QRect(x, top, CaretWidth, TextHeight(font())), pal.color(QPalette::Text));
+        const int x = area.left() + qRound(Advance(first_, cursor_));
+        p.fillRect(QRect(x, textLine.top(), CaretWidth, textLine.height()),
+                   pal.color(QPalette::Text));
+    }
+}
+
+// ---- TEdit: keyboard, mouse, focus ----
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+    } else if (event->matches(QKeySequence::Copy)) {
+        Copy(false);
+    } else if (event->matches(QKeySequence::Cut)) {
+        Copy(false);
+        DeleteSelection();
+    } else if (event->matches(QKeySequence::Paste)) {
+        Insert(clipboard->text());
+    } else if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        Undo();
+    } else {
+        switch (event->key()) {
+        case Qt::Key_Left:
+            if (hasSelectedText() && !shift)
+                MoveTo(selectionStart(), false);
+            else
+                MoveTo(ctrl ? PreviousWord(cursor_) : PreviousPosition(cursor_), shift);
+            break;
+        case Qt::Key_Right:
+            if (hasSelectedText() && !shift)
+                MoveTo(selectionEnd(), false);
+            else
+                MoveTo(ctrl ? NextWord(cursor_) : NextPosition(cursor_), shift);
+            break;
+        case Qt::Key_Home:
+            MoveTo(0, shift);
+            break;
+        case Qt::Key_End:
+            MoveTo(static_cast<int>(text_.size()), shift);
+            break;
+        case Qt::Key_Backspace:
+            if (hasSelectedText())
+                DeleteSelection();
+            else
+                Replace(ctrl ? PreviousWord(cursor_) : PreviousPosition(cursor_), cursor_, {});
+            break;
+        case Qt::Key_Delete:
+            if (hasSelectedText()) {
+                if (shift) Copy(false);
+                DeleteSelection();
+            } else {
+                Replace(cursor_, ctrl ? NextWord(cursor_) : NextPosition(cursor_), {});
+            }
+            break;
+        default: {
+            // Text, but not what a key with Ctrl or Alt gives: those keys
+            // belong to the menus.
+            const QString typed = event->text();
+            const bool command =
+                event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (command || typed.isEmpty() ||
+                std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return !c.isPrint(); })) {
+                event->ignore();
+                return;
+            }
+            Insert(typed);
+        }
+        }
+    }
+    event->accept();
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        const int from =
+            std::clamp(cursor_ + event->replacementStart(), 0, static_cast<int>(text_.size()));
+        if (event->replacementLength() > 0) anchor_ = cursor_ = from;
+        Insert(event->commitString());
+    }
+    event->accept();
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const int start = std::max(0, cursor_ - SurroundingText);
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return QRect(TextRect().left() + qRound(Advance(first_, std::max(first_, cursor_))),
+                     TextTop(), CaretWidth, TextHeight(font()));
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return cursor_ - start;
+    case Qt::ImAnchorPosition:
+        return std::clamp(anchor_ - start, 0, 2 * SurroundingText);
+    case Qt::ImSurroundingText:
+        return text_.mid(start, 2 * SurroundingText);
+    case Qt::ImCurrentSelection:
+        return selectedText().left(2 * SurroundingText);
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhNone);
+    default:
+        return QWidget::inputMethodQuery(query);
     }
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {
-    const int pos = PositionAt(event->position().toPoint());
+    const int position = PositionAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
-        if (event->modifiers() & Qt::ShiftModifier) {
-            const int anchor = hasSelectedText() && selectionStart() == cursorPosition()
-                                   ? selectionEnd()
-                                   : (hasSelectedText() ? selectionStart() : cursorPosition());
-            setSelection(anchor, pos - anchor);
-            dragAnchor_ = anchor;
-        } else {
-            setCursorPosition(pos);
-            dragAnchor_ = pos;
-        }
+        const bool extend = event->modifiers() & Qt::ShiftModifier;
+        MoveTo(position, extend);
+        dragging_ = true;
     } else if (event->button() == Qt::MiddleButton) {
-        setCursorPosition(pos); // Qt's line edit pastes the selection there on release
+        MoveTo(position, false);
     } else {
-        QLineEdit::mousePressEvent(event);
+        QWidget::mousePressEvent(event);
     }
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton) || dragAnchor_ < 0) return;
-    const int pos = PositionAt(event->position().toPoint());
-    setSelection(dragAnchor_, pos - dragAnchor_);
+    if (dragging_ && (event->buttons() & Qt::LeftButton))
+        MoveTo(PositionAt(event->position().toPoint()), true);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = false;
+        Copy(true);
+    } else if (event->button() == Qt::MiddleButton) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection()) Insert(clipboard->text(QClipboard::Selection));
+    }
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QLineEdit::mouseDoubleClickEvent(event);
-    const QString t = text();
+    if (event->button() != Qt::LeftButton) return;
     int from = PositionAt(event->position().toPoint());
     int to = from;
-    while (from > 0 && IsWordChar(t[from - 1]))
+    while (from > 0 && IsWordChar(text_[from - 1]))
         --from;
-    while (to < t.size() && IsWordChar(t[to]))
+    while (to < text_.size() && IsWordChar(text_[to]))
         ++to;
-    if (from == to && to < t.size()) ++to;
+    if (from == to) to = NextPosition(to);
     setSelection(from, to - from);
-    dragAnchor_ = -1;
+    dragging_ = false;
+    Copy(true);
 }
 
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool selected = hasSelectedText();
+    const bool pastable = !QGuiApplication::clipboard()->text().isEmpty();
+    menu.addAction("Visszavonas", this, &TEdit::Undo)->setEnabled(!undoText_.isNull());
+    menu.addSeparator();
+    menu.addAction("Kivagas", this, [this] { Copy(false), DeleteSelection(); })
+        ->setEnabled(selected);
+    menu.addAction("Masolas", this, [this] { Copy(false); })->setEnabled(selected);
+    menu.addAction("Beillesztes", this, [this] { Insert(QGuiApplication::clipboard()->text()); })
+        ->setEnabled(pastable);
+    menu.addAction("Torles", this, &TEdit::DeleteSelection)->setEnabled(selected);
+    menu.addSeparator();
+    menu.addAction("Mindet kijeloli", this, &TEdit::selectAll)->setEnabled(!text_.isEmpty());
+    menu.exec(event->globalPos());
+}
+
+// Entered by the keyboard, the box selects its whole text; by a click, not.
 void TEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason) &&
+        !hasSelectedText())
+        selectAll();
     RestartBlink();
+    QWidget::focusInEvent(event);
 }
 
+// The selection goes when another control takes the focus, and is kept
+// hidden while a menu or another window has it.
 void TEdit::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        anchor_ = cursor_;
     blink_.stop();
     caretShown_ = false;
     update();
+    QWidget::focusOutEvent(event);
 }
 
 void TEdit::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != blink_.timerId()) return QLineEdit::timerEvent(event);
+    if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
     caretShown_ = !caretShown_;
     update();
 }

@@ -42,7 +42,7 @@ class Paste : public EditBox, public testing::WithParamInterface<PasteCase> {};
 
 TEST_P(Paste, KeepsOnlyTheFirstLineOfThePastedText) {
     box->setText(QString::fromUtf8(GetParam().before));
-    box->end(false);
+    box->setCursorPosition(static_cast<int>(box->text().size()));
     QApplication::clipboard()->setText(QString::fromUtf8(GetParam().pasted));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->Text(), GetParam().after);

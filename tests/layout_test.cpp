@@ -55,8 +55,6 @@ TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
     for (std::size_t k = 0; k < edits.size(); ++k) {
         EXPECT_EQ(edits[k]->geometry(), expected[k]) << edits[k]->objectName().toStdString();
         EXPECT_EQ(edits[k]->Text(), "");
-        EXPECT_EQ(edits[k]->maxLength(), std::numeric_limits<int>::max());
-        EXPECT_EQ(edits[k]->echoMode(), QLineEdit::Normal);
     }
 }
 

@@ -32,7 +32,7 @@ protected:
     }
 
     void TypeSearched(const QString& text) {
-        form->Edit2->clear();
+        form->Edit2->SetText("");
         QTest::keyClicks(form->Edit2, text);
     }
     // The path a menu choice takes: the entry's action, then its click.

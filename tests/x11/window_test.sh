@@ -120,6 +120,50 @@ wait "$program"
 check "Alt+F4 ends the run with code 0" "$?" "0"
 xsession_stop
 
+# ---- Pasted text: what the input box keeps, and what the counting makes of it ----
+launch "$PROGRAM" 96
+key Tab
+# payload (printf format) | text the box holds | the count, or "error". The
+# clipboard drops a leading byte-order mark before the box sees the text.
+while IFS='|' read -r payload holds outcome; do
+    key Tab Tab Tab ctrl+a
+    typed x
+    key shift+Tab shift+Tab shift+Tab
+    printf "$payload" | xclip -i -selection clipboard
+    key ctrl+a ctrl+v
+    name=$(printf '%q' "$(printf "$payload")")
+    [[ $holds == - ]] || check "paste $name: the box holds $holds" "$(clipboard)" "$holds"
+    key alt+e s
+    if [[ $outcome == error ]]; then
+        box=$(xsession_wait_window tetelek) || box=""
+        check "paste $name: the error box" "${box:+shown}" "shown"
+        key Return
+    else
+        check "paste $name: no error box" "$(xdotool search --onlyvisible --name '^tetelek$' | wc -l)" "0"
+        key Tab Tab Tab
+        check "paste $name: counted" "$(clipboard)" "[0-9]|10"
+        key shift+Tab shift+Tab shift+Tab
+    fi
+done <<'TABLE'
+7\n|7|count
+1\n2|1|count
+7\r\n8\r\n|7|count
+7\0008|-|error
+\xef\xbb\xbf7|7|count
+7\xff|-|error
+\xef\xbc\x97|-|error
+\xd9\xa7|-|error
+TABLE
+zeros=$(printf '0%.0s' $(seq 1000))7
+printf '%s' "$zeros" | xclip -i -selection clipboard
+key ctrl+a ctrl+v
+check "paste 1000 leading zeros: the box holds them all" "$(clipboard)" "$zeros"
+key alt+e s
+check "paste 1000 leading zeros: the value 7, no error box" "$(xdotool search --onlyvisible --name '^tetelek$' | wc -l)" "0"
+kill -TERM "$program"
+wait "$program"
+xsession_stop
+
 # ---- At 120 pixels per inch: controls scale, the window does not ----
 launch "$PROGRAM" 120
 check "outer frame unscaled at 120 ppi" "$(outer_geometry "$window")" "200,106,530,476"
