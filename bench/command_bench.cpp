@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -41,6 +42,13 @@ protected:
         return false;
     }
 };
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
 
 } // namespace
 
@@ -106,6 +114,23 @@ int main() {
                 std::chrono::duration<double, std::milli>(watcher.painted - start).count());
         }
         std::printf("%-28d %12.1f\n", size, Median(runs));
+    }
+
+    // Resident memory over many mixed commands, one in four an error box.
+    std::printf("\n%-28s %12s\n", "mixed commands run", "resident KiB");
+    const std::vector<TMenuItem*> commands{
+        Form1->osszegzes1,    Form1->eldontes1,        Form1->maxelem1,
+        Form1->megszamlalas1, Form1->lineariskereses1, Form1->minelem1,
+        Form1->logaritmikus,  Form1->buborek1,         Form1->unio1,
+        Form1->metszet1,      Form1->osszefuttatas1};
+    Form1->Edit10->SetText("5 1 12 -3");
+    for (int n = 1; n <= 4000; ++n) {
+        Form1->Edit2->SetText(n % 4 == 0 ? std::to_string(n) + "x" : std::to_string(n % 12));
+        commands[static_cast<std::size_t>(n) % commands.size()]->Click();
+        if (n % 4 == 0) Form1->eldontes1->Click();
+        QApplication::processEvents();
+        if (n == 500 || n == 1000 || n == 2000 || n == 3000 || n == 4000)
+            std::printf("%-28d %12ld\n", n, ResidentKiB());
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSocketNotifier>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -308,10 +309,19 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::exception& error) {
     QWidget* active = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                    ElidedForDisplay(QString::fromStdString(ErrorBoxText(MessageOf(error)))),
-                    QMessageBox::Ok, active ? active : mainForm_);
+    // Left to right whatever the typed text's direction (the mark sets the
+    // paragraph's direction); a title bar with a close button only.
+    const QString text =
+        QChar(0x200E) + ElidedForDisplay(QString::fromStdString(ErrorBoxText(MessageOf(error))));
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text,
+                    QMessageBox::NoButton, active ? active : mainForm_,
+                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
+    box.setLayoutDirection(Qt::LeftToRight);
+    // A plain button: a standard one loads a fresh icon for every box, and
+    // Qt's pixmap cache keeps each of them.
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -349,7 +359,15 @@ QString ElidedForDisplay(const QString& text) {
     constexpr int Head = 48;
     constexpr int Tail = 40;
     if (text.size() <= Head + Tail + 1) return text;
-    return text.left(Head) + QChar(0x2026) + text.right(Tail);
+    // Cut only between whole characters: never inside a surrogate pair or
+    // between a letter and its combining marks.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(Head);
+    const qsizetype head = graphemes.isAtBoundary() ? Head : graphemes.toPreviousBoundary();
+    graphemes.setPosition(text.size() - Tail);
+    const qsizetype tail =
+        graphemes.isAtBoundary() ? text.size() - Tail : graphemes.toNextBoundary();
+    return text.left(head) + QChar(0x2026) + text.mid(tail);
 }
 
 std::string ErrorBoxText(const std::string& message) {

@@ -109,5 +109,59 @@ done
 kill -TERM "$program"
 wait "$program" || true
 
+# A pasted 1 MiB and 10 MiB in the input box, the focus left there: idle CPU
+# over ten seconds (the caret blinks), peak memory, the counting command's
+# answer (its error box) and the end on SIGTERM.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+printf '\n%-10s %14s %14s %16s %14s\n' "pasted" "idle CPU %" "peak KiB" "command ms" "exit ms"
+for mib in 1 10; do
+    "$BUILD_DIR/app/tetelek" 2>/dev/null &
+    program=$!
+    xsession_wait_window Form1 >/dev/null
+    sleep 0.5
+    head -c $((mib << 20)) /dev/zero | tr '\0' '7' | xclip -i -selection clipboard 2>/dev/null
+    xdotool key Tab ctrl+v
+    sleep 3
+    before=$(cpu_ticks "$program")
+    sleep 10
+    idle=$(awk -v t=$(($(cpu_ticks "$program") - before)) -v hz="$(getconf CLK_TCK)" \
+        'BEGIN {printf "%.2f", 100 * t / hz / 10}')
+    xdotool key alt+e
+    sleep 0.3
+    start=$(date +%s%N)
+    xdotool key s
+    until xdotool search --onlyvisible --name '^tetelek$' >/dev/null 2>&1; do :; done
+    answer=$((($(date +%s%N) - start) / 1000000))
+    xdotool key Return
+    sleep 0.5
+    peak=$(awk '/VmHWM/ {print $2}' "/proc/$program/status")
+    start=$(date +%s%N)
+    kill -TERM "$program"
+    wait "$program" || true
+    printf '%-10s %14s %14s %16s %14s\n' "$mib MiB" "$idle" "$peak" "$answer" \
+        "$((($(date +%s%N) - start) / 1000000))"
+done
+
+# Memory over long use in the real session: mixed commands, one in three
+# failing with an error box.
+"$BUILD_DIR/app/tetelek" 2>/dev/null &
+program=$!
+xsession_wait_window Form1 >/dev/null
+sleep 0.5
+xdotool key Tab
+xdotool type 3x
+printf '\n%-28s %12s\n' "commands (error boxes)" "resident KiB"
+for round in $(seq 8); do
+    for _ in $(seq 100); do
+        xdotool key --delay 5 alt+e o alt+e m alt+e s
+        sleep 0.03
+        xdotool key --delay 5 Return
+    done
+    printf '%-28s %12s\n' "$((round * 300)) ($((round * 100)))" \
+        "$(awk '/VmRSS/ {print $2}' "/proc/$program/status")"
+done
+kill -TERM "$program"
+wait "$program" || true
+
 printf '\nIn-process timings (offscreen), median of 5 runs\n'
 QT_QPA_PLATFORM=offscreen "$BENCH/command_bench" 2>/dev/null

@@ -65,6 +65,30 @@ TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
     EXPECT_EQ(ErrorBoxText("path/"), "path/.");
 }
 
+TEST(ElidedForDisplay, CutsOnlyBetweenWholeCharacters) {
+    // An astral character and a letter with a combining mark at every place
+    // around both cuts.
+    for (const QString& unit :
+         {QString::fromUtf8("\xf0\x9f\x98\x80"), QString::fromUtf8("e\xcc\x81")}) {
+        for (int k = 0; k < 120; ++k) {
+            const QString text = QString(k, 'a') + unit + QString(120 - k, 'b');
+            const QString shown = ElidedForDisplay(text);
+            for (qsizetype n = 0; n < shown.size(); ++n) {
+                ASSERT_FALSE(shown[n].isHighSurrogate() &&
+                             (n + 1 == shown.size() || !shown[n + 1].isLowSurrogate()))
+                    << k;
+                ASSERT_FALSE(shown[n].isLowSurrogate() &&
+                             (n == 0 || !shown[n - 1].isHighSurrogate()))
+                    << k;
+                ASSERT_FALSE(shown[n].category() == QChar::Mark_NonSpacing &&
+                             (n == 0 || shown[n - 1] != u'e'))
+                    << k;
+            }
+            EXPECT_LT(shown.size(), 100);
+        }
+    }
+}
+
 TEST(ElidedForDisplay, LongTextKeepsItsStartAndEnd) {
     EXPECT_EQ(ElidedForDisplay("short"), "short");
     const QString message = "'" + QString(1 << 20, '1') + "' is not a valid integer value.";
@@ -91,6 +115,8 @@ protected:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QList<QAbstractButton*>::size_type buttons = 0;
         bool modal = false, onScreen = false;
+        QString button;
+        Qt::WindowFlags flags;
     };
 
     // Runs `command` and answers the box it opens with OK.
@@ -104,8 +130,10 @@ protected:
                     box->icon(),
                     box->buttons().size(),
                     box->isModal(),
-                    box->screen()->availableGeometry().contains(box->frameGeometry())};
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                    box->screen()->availableGeometry().contains(box->frameGeometry()),
+                    box->buttons().front()->text(),
+                    box->windowFlags()};
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         });
         command->Click();
         return seen;
@@ -119,9 +147,13 @@ TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
     QTest::keyClicks(form->Edit2, "12x");
     const Seen seen = RunAndDismiss(form->eldontes1);
     EXPECT_EQ(seen.title.toStdString(), Application->Title());
-    EXPECT_EQ(seen.text, "'12x' is not a valid integer value.");
+    EXPECT_EQ(seen.text, QChar(0x200E) + QString("'12x' is not a valid integer value."))
+        << "marked left to right";
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.button, "OK");
+    EXPECT_TRUE(seen.flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(seen.modal);
     EXPECT_TRUE(seen.onScreen);
 
