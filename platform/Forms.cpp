@@ -294,6 +294,10 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+void TApplication::SetDesktopFileName(const std::string& name) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+}
+
 int TApplication::Run() {
     if (!mainForm_) return 0;
     mainForm_->show();

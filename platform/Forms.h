@@ -112,6 +112,7 @@ public:
     ~TApplication() override;
 
     void Initialize() {}
+    void SetDesktopFileName(const std::string& name);
 
     template <class F> void CreateForm(F*& reference) {
         auto form = std::make_unique<F>();

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, then configures and builds.
-# Sourced by run.sh and test.sh; BUILD_DIR may be set by the caller.
+# Sourced by run.sh and test.sh.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+BUILD_DIR=$ROOT/build # the release preset's
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libgl-dev libgtest-dev
     fonts-lato
     # packaging and its checks
-    dpkg-dev file desktop-file-utils
+    dpkg-dev file desktop-file-utils lintian appstream appstream-compose man-db binutils gzip
     # a real X session for the window tests and the headless run
     xvfb xauth openbox xdotool xclip wmctrl x11-utils x11-xserver-utils imagemagick
     # measuring: system calls of the idle program
@@ -37,5 +37,6 @@ if ((${#missing[@]})); then
     $install_line -qq </dev/null
 fi
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR"
+cd "$ROOT"
+cmake --preset release >/dev/null
+cmake --build --preset release

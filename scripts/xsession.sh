@@ -26,10 +26,11 @@ xsession_stop() {
     wait "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
 }
 
-# Prints the id of the first window titled $1, waiting up to ten seconds.
+# Prints the id of the first window titled $1, waiting up to twenty seconds
+# (a sanitizer build on a busy machine is slow to start).
 xsession_wait_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.1

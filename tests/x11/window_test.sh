@@ -2,6 +2,11 @@
 # The program in a real window: Xvfb, a window manager, real key and mouse
 # input. Usage: window_test.sh PROGRAM SCREENSHOT_DIR
 set -uo pipefail
+# Whatever the caller's session says, the programs started here go to the X
+# server started here, unscaled, in Qt's own style.
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING \
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_DEVICE_PIXEL_RATIO QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME \
+    WAYLAND_DISPLAY XDG_SESSION_TYPE
 PROGRAM=$1
 SHOTS=$2
 mkdir -p "$SHOTS"
@@ -38,6 +43,17 @@ ended_within() {
     done
     kill -9 "$2" 2>/dev/null && { wait "$2" 2>/dev/null; return 124; }
     wait "$2"
+}
+# How many windows titled $2 are on screen, waiting up to $1 seconds for
+# that number to become $3.
+windows_within() {
+    local n _
+    for _ in $(seq $(($1 * 10))); do
+        n=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | wc -l)
+        [[ $n == "$3" ]] && break
+        sleep 0.1
+    done
+    echo "$n"
 }
 shot() { import -window root -crop 700x560+150+70 +repage "$SHOTS/$1.png"; }
 # Starts an X session at $2 pixels per inch with program $1 in it; sets
@@ -87,8 +103,7 @@ box=$(xsession_wait_window tetelek) || box=""
 check "error box appears" "${box:+yes}" "yes"
 shot error-box
 key Return
-sleep 0.3
-check "error box closed by Enter" "$(xdotool search --onlyvisible --name '^tetelek$' | wc -l)" "0"
+check "error box closed by Enter" "$(windows_within 5 tetelek 0)" "0"
 check "focus back in the input box with its text" "$(clipboard)" "4 "
 shot window-96
 
@@ -205,8 +220,7 @@ if [[ -n $box ]]; then
     sleep 0.5
     shot error-box-megabyte
     key Return
-    sleep 0.3
-    check "and closes with Enter" "$(xdotool search --onlyvisible --name '^Demo$' | wc -l)" "0"
+    check "and closes with Enter" "$(windows_within 5 Demo 0)" "0"
 fi
 wmctrl -c Form1
 wait "$program"
