@@ -241,6 +241,19 @@ check "command-line arguments are not Qt's to act on" "${window:+on screen}" "on
 kill -TERM "$program"
 wait "$program"
 
+# Start-up notification: the program tells the desktop it has started.
+timeout 10 xev -root -event property >"$dir/xev.out" 2>&1 &
+listener=$!
+sleep 0.3
+DESKTOP_STARTUP_ID=tetelek-test_TIME1 "$PROGRAM" &
+program=$!
+xsession_wait_window Form1 >/dev/null
+sleep 0.5
+check "start-up notification completed" "$(grep -c _NET_STARTUP_INFO_BEGIN "$dir/xev.out")" "[1-9][0-9]*"
+kill "$listener" 2>/dev/null
+kill -TERM "$program"
+wait "$program"
+
 # A non-ASCII file name: every letter after the first lower-cased.
 cp "$PROGRAM" "$dir/ÁRVÍZTŰRŐ.exe"
 start_program "$dir/ÁRVÍZTŰRŐ.exe"
