@@ -1,5 +1,5 @@
 // In-process timings: one command, and the error box for long input.
-#include "Forms.h"
+#include "Application.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Unit1.h"

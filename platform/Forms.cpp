@@ -1,32 +1,21 @@
 #include "Forms.h"
 
+#include "Dispatch.h"
 #include "Graphics.h"
 #include "Menus.h"
 #include "Scaling.h"
 #include "StdCtrls.h"
-#include "SysUtils.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QIcon>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSocketNotifier>
-#include <QTextBoundaryFinder>
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
+#include <map>
 #include <stdexcept>
-#include <unistd.h>
-
-TApplication* Application = nullptr;
 
 namespace {
 
@@ -64,8 +53,6 @@ void SetBounds(QWidget* w, const TBounds& b) {
 }
 
 } // namespace
-
-// ---- TForm ----
 
 TForm::TForm() {
     QPalette pal = palette();
@@ -207,174 +194,4 @@ void TForm::FitOuterFrame() {
     const QPoint origin = frame.topLeft();
     resize(outerSize_.width() - dw, outerSize_.height() - dh);
     move(origin);
-}
-
-// ---- TApplication ----
-
-namespace {
-int qtArgc = 1;
-std::string qtArgv0;
-char* qtArgv[] = {nullptr, nullptr};
-
-// Without a window system Qt gives up with a page of plugin diagnostics and
-// an abort; the user gets one line and an exit code instead.
-void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type != QtFatalMsg) return;
-    std::fprintf(stderr, "%s: cannot connect to a display: no window system is available\n",
-                 qtArgv0.c_str());
-    std::_Exit(1);
-}
-
-// Once the X server is gone Qt says so and exits from deep inside its event
-// processing; the user gets one line of ours, and nothing runs on against
-// a connection that no longer exists.
-QtMessageHandler qtDefaultHandler = nullptr;
-
-void RunningMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("X11 connection broke"))) {
-        std::fprintf(stderr, "%s: lost the connection to the display\n", qtArgv0.c_str());
-        std::_Exit(1);
-    }
-    if (qtDefaultHandler) qtDefaultHandler(type, context, message);
-}
-
-// A termination signal (log-off, shutdown, Ctrl+C) ends the event loop like
-// closing the window does. The handler only writes to a pipe; the loop
-// reads it.
-int terminationPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-    const char byte = 1;
-    const ssize_t written = ::write(terminationPipe[1], &byte, 1); // a full pipe already says it
-    (void)written;
-}
-
-void EndOnTerminationSignals() {
-    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
-}
-
-std::string ExecutablePath() {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("tetelek") : path.string();
-}
-} // namespace
-
-TApplication::TApplication() : title_(TitleFromFileName(ExecutablePath())) {
-    // Controls are laid out in device pixels and scaled by the form itself;
-    // Qt scaling them once more would double it.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // Qt sees no arguments of the process: only the program's name, which
-    // also names the window's class for the window manager. A title can be
-    // empty (a name that starts with "."), a class cannot.
-    qtArgv0 = title_.empty() ? std::filesystem::path(ExecutablePath()).filename().string() : title_;
-    qtArgv[0] = qtArgv0.data();
-    const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
-    qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
-    qInstallMessageHandler(previous);
-    qtDefaultHandler = qInstallMessageHandler(RunningMessage);
-    QApplication::setApplicationName(QString::fromStdString(qtArgv0));
-
-    const QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
-    if (!icon.isNull()) QApplication::setWindowIcon(icon); // else the system's default
-    EndOnTerminationSignals();
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    forms_.clear();
-    Application = nullptr;
-}
-
-void TApplication::SetDesktopFileName(const std::string& name) {
-    QGuiApplication::setDesktopFileName(QString::fromStdString(name));
-}
-
-int TApplication::Run() {
-    if (!mainForm_) return 0;
-    mainForm_->show();
-    return QApplication::exec();
-}
-
-void TApplication::HandleException(const std::exception& error) {
-    if (OnException)
-        OnException(error);
-    else
-        ShowException(error);
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    QWidget* active = QApplication::activeWindow();
-    // Left to right whatever the typed text's direction (the mark sets the
-    // paragraph's direction); a title bar with a close button only.
-    const QString text =
-        QChar(0x200E) + ElidedForDisplay(QString::fromStdString(ErrorBoxText(MessageOf(error))));
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text,
-                    QMessageBox::NoButton, active ? active : mainForm_,
-                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint);
-    box.setTextFormat(Qt::PlainText);
-    box.setLayoutDirection(Qt::LeftToRight);
-    // A plain button: a standard one loads a fresh icon for every box, and
-    // Qt's pixmap cache keeps each of them.
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-    box.exec();
-}
-
-void Dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        if (Application)
-            Application->HandleException(error);
-        else
-            std::fprintf(stderr, "%s\n", ErrorBoxText(MessageOf(error)).c_str());
-    } catch (...) {
-        const std::runtime_error unknown("Unknown error");
-        if (Application) Application->HandleException(unknown);
-    }
-}
-
-std::string TitleFromFileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    name = name.substr(0, name.find('.'));
-    const QString text = QString::fromStdString(name);
-    if (text.toStdString() == name) { // valid UTF-8: every letter after the first code point
-        const int first = !text.isEmpty() && text.front().isHighSurrogate() ? 2 : 1;
-        return (text.left(first) + text.mid(first).toLower()).toStdString();
-    }
-    // Not UTF-8: the bytes stay as they are, but for the ASCII capitals.
-    for (std::size_t k = 1; k < name.size(); ++k)
-        if (name[k] >= 'A' && name[k] <= 'Z') name[k] = static_cast<char>(name[k] - 'A' + 'a');
-    return name;
-}
-
-QString ElidedForDisplay(const QString& text) {
-    // A pasted megabyte would take seconds to lay out and could not fit on
-    // any screen; the middle goes, the start and the verdict stay.
-    constexpr int Head = 48;
-    constexpr int Tail = 40;
-    if (text.size() <= Head + Tail + 1) return text;
-    // Cut only between whole characters: never inside a surrogate pair or
-    // between a letter and its combining marks.
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(Head);
-    const qsizetype head = graphemes.isAtBoundary() ? Head : graphemes.toPreviousBoundary();
-    graphemes.setPosition(text.size() - Tail);
-    const qsizetype tail =
-        graphemes.isAtBoundary() ? text.size() - Tail : graphemes.toNextBoundary();
-    return text.left(head) + QChar(0x2026) + text.mid(tail);
-}
-
-std::string ErrorBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
 }

@@ -1,6 +1,6 @@
 // Runs widget tests in-process on Qt's offscreen platform, inside the same
 // application object the program uses.
-#include "Forms.h"
+#include "Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
