@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Dispatch.h"
+#include "Graphics.h"
 #include "SysUtils.h"
 
 #include <QApplication>
@@ -78,7 +79,16 @@ std::string ExecutablePath() {
 TApplication::TApplication() : title_(TitleFromFileName(ExecutablePath())) {
     // Controls are laid out in device pixels and scaled by the form itself;
     // Qt scaling them once more would double it.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    TakeDesktopScale();
+    // The window opens at a place of its own, which only X11 allows: where
+    // an X display is there (XWayland too), it is used. With Wayland alone,
+    // Qt's default (native Wayland) stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    // The desktop's platform theme (GTK's under GNOME) changes nothing the
+    // layer draws, but can print warnings of its own at start.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "generic");
     // Qt sees no arguments of the process: only the program's name, which
     // also names the window's class for the window manager. A title can be
     // empty (a name that starts with "."), a class cannot.
@@ -109,6 +119,8 @@ void TApplication::SetDesktopFileName(const std::string& name) {
 
 int TApplication::Run() {
     if (!mainForm_) return 0;
+    // The taskbar shows the application's title; the title bar, the form's.
+    mainForm_->setWindowIconText(QString::fromStdString(title_));
     mainForm_->show();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
@@ -143,7 +144,7 @@ void TForm::BuildMenu(const TFormDef& def, const TBindings& bindings) {
 
 void TForm::ScaleForScreen(const TFormDef& def) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int ppi = screen ? qRound(screen->logicalDotsPerInchY()) : def.PixelsPerInch;
+    const int ppi = ScreenPixelsPerInch(screen, def.PixelsPerInch);
     const TLayoutScale scale = ::ScaleForScreen(def.FontHeight, def.TextHeight, ppi, [&](int h) {
         return TextHeight(WindowFont(def.FontName, h));
     });
@@ -167,6 +168,23 @@ void TForm::ScaleForScreen(const TFormDef& def) {
 }
 
 bool TForm::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress && menu_) {
+        // Keys no control took. F10 and Alt with a key belong to the menu
+        // bar, as in a standard one; Alt with a key that is not a bar letter
+        // does nothing.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+            menu_->EnterKeyboardMode();
+            return true;
+        }
+        const bool modifierAlone = key->key() >= Qt::Key_Shift && key->key() <= Qt::Key_AltGr;
+        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+            !modifierAlone) {
+            menu_->OpenByAccelerator(key->key());
+            return true;
+        }
+    }
     const bool handled = QMainWindow::event(e);
     switch (e->type()) {
     case QEvent::Show:

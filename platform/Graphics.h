@@ -11,3 +11,15 @@ QFont WindowFont(const std::string& name, int height);
 // The height of a line of text in the font, internal leading included: the
 // figure that layouts and edit boxes are sized by.
 int TextHeight(const QFont& font);
+
+class QScreen;
+
+// Takes the scale that the desktop asks of Qt through its variables
+// (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) and removes them with Qt's other
+// scaling switches, so that Qt never scales a window itself: the form scales
+// its controls by its own rule instead. Call before Qt's application exists.
+void TakeDesktopScale();
+
+// The screen's pixels per inch as the desktop asks for them: its logical
+// DPI times the desktop's scale.
+int ScreenPixelsPerInch(const QScreen* screen, int fallback);

@@ -3,8 +3,11 @@
 #include "Dispatch.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <cctype>
 
 namespace {
@@ -26,6 +29,22 @@ void ApplyAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
         items[k]->Action()->setText(
             QString::fromStdString(MnemonicText(captions[k], accelerators[k])));
 }
+
+// Draws the bar entry that has the keyboard (or the mouse) as selected even
+// while no submenu is open: the style alone marks it only once one opens.
+class TMenuBarStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected)) {
+            QStyleOptionMenuItem selected(*item);
+            selected.state |= State_Sunken;
+            return QProxyStyle::drawControl(element, &selected, painter, widget);
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -99,7 +118,28 @@ TMenuItem* TMainMenu::Add(std::unique_ptr<TMenuItem> item) {
 }
 
 void TMainMenu::Realize(QWidget* owner, QMenuBar* bar) {
+    bar_ = bar;
+    auto* style = new TMenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     for (const auto& item : items_)
         item->Realize(owner, bar, nullptr);
     ApplyAccelerators(items_);
+}
+
+bool TMainMenu::OpenByAccelerator(int key) {
+    for (const auto& item : items_) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(item->Action()->text());
+        if (!mnemonic.isEmpty() && mnemonic[0].key() == key) {
+            bar_->setActiveAction(item->Action());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Qt's bar offers its keyboard mode only to a real Alt press and release;
+// it can open an entry, and from there the arrows, letters and Escape work.
+void TMainMenu::EnterKeyboardMode() {
+    if (!items_.empty()) bar_->setActiveAction(items_.front()->Action());
 }

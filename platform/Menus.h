@@ -67,7 +67,15 @@ public:
     // submenu's the first time it opens.
     void Realize(QWidget* owner, QMenuBar* bar);
 
+    // Alt with a key: a bar entry whose letter it is (Shift or not) opens;
+    // true when one did.
+    bool OpenByAccelerator(int key);
+    // The bar takes the keyboard with its first entry open, as F10 does on
+    // the common desktops.
+    void EnterKeyboardMode();
+
 private:
+    QMenuBar* bar_ = nullptr;
     std::string name_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
 };

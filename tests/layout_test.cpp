@@ -317,3 +317,24 @@ TEST_F(Form1Layout, ScreenReadersNameEachBoxByItsLabel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Form1Layout, MenuKeysBelongToTheBar) {
+    ShowActive();
+    QTest::keyClicks(form->edit1, "5");
+    for (Qt::Key key : {Qt::Key_O, Qt::Key_1, Qt::Key_Z})
+        QTest::keyClick(form->edit1, key, Qt::AltModifier);
+    EXPECT_EQ(form->edit1->Text(), "5") << "Alt with a key types nothing";
+    EXPECT_EQ(form->menuBar()->activeAction(), nullptr);
+
+    QTest::keyClick(form->edit1, Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->menuBar()->activeAction(), form->egytomb1->Action())
+        << "Shift makes no difference";
+    form->egytomb1->Submenu()->close();
+    QTest::keyClick(form->edit1, Qt::Key_F10);
+    EXPECT_EQ(form->menuBar()->activeAction(), form->egytomb1->Action()) << "F10 enters the bar";
+    form->egytomb1->Submenu()->close();
+}
+
+} // namespace

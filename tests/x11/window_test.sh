@@ -64,9 +64,9 @@ launch() {
 }
 # Starts program $1 in the running X session; sets $program and $window.
 # A program whose window does not appear is ended, and the test with it.
+# Any further arguments are VAR=VALUE settings for the program alone.
 start_program() {
-    env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
-        -u QT_STYLE_OVERRIDE -u WAYLAND_DISPLAY "$1" &
+    env "${@:2}" "$1" &
     program=$!
     window=$(xsession_wait_window Form1) || {
         echo "FAIL $1 opened no window"
@@ -134,6 +134,79 @@ key alt+F4
 wait "$program"
 check "Alt+F4 ends the run with code 0" "$?" "0"
 xsession_stop
+
+# ---- The menu bar from the keyboard ----
+launch "$PROGRAM" 96
+# keys | what follows them | the check: "box" (the sum box still holds x),
+# "sum" (the summation ran), or "error" (an error box opened: the set
+# commands fail with nothing typed beside "masik sorozat")
+while IFS='|' read -r keys then expect; do
+    key ctrl+a
+    typed x
+    # shellcheck disable=SC2086
+    key $keys
+    # shellcheck disable=SC2086
+    [[ -z $then ]] || key $then
+    case $expect in
+    box) check "$keys: nothing typed, no menu" "$(clipboard)" "x" ;;
+    sum) check "$keys $then: the summation ran" "$(clipboard)" "[0-9]|[1-8][0-9]|90" ;;
+    error)
+        check "$keys $then: the set command ran" "$(windows_within 10 tetelek 1)" "1"
+        key Return
+        ;;
+    esac
+done <<'TABLE'
+alt+o||box
+alt+1||box
+alt+z||box
+alt+shift+e|o|sum
+alt+shift+t|u|error
+alt+shift+r|b Escape|box
+alt Right Down|Return|error
+F10|Down Return|sum
+TABLE
+key Tab Tab Tab Tab Tab Tab Tab Tab
+check "alt+shift+r b: the bubble sort ran" "$(clipboard)" "[0-9]( [0-9]){9}"
+
+# Keyboard mode shows which bar entry has the keyboard.
+read -r cx cy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {print x, $4}')
+bar() { import -window root -crop "240x22+$cx+$cy" +repage "$SHOTS/$1.png"; }
+bar bar-idle
+key alt
+bar bar-keyboard
+check "Alt alone highlights the first bar entry" \
+    "$(compare -metric AE "$SHOTS/bar-idle.png" "$SHOTS/bar-keyboard.png" null: 2>&1)" "[1-9][0-9]*"
+key Escape
+kill -TERM "$program"
+wait "$program"
+xsession_stop
+
+# ---- Qt's scaling variables: the controls scale by the layer's rule, the
+# window does not move or grow ----
+# variable | a point (x y, in the content) inside the scaled Edit4 and in no
+# box at design scale
+while IFS='|' read -r setting point; do
+    xsession_start 96
+    start_program "$PROGRAM" "$setting"
+    check "$setting: outer frame at 200,106 sized 530x476" "$(outer_geometry "$window")" "200,106,530,476"
+    typed 11
+    read -r cx cy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {print x, $4}')
+    read -r px py <<<"$point"
+    xdotool mousemove $((cx + px)) $((cy + 27 + py)) click 1
+    sleep 0.2
+    typed 77
+    check "$setting: the click at Edit4's scaled place reached it" "$(clipboard)" "77"
+    key shift+Tab shift+Tab shift+Tab
+    check "$setting: and the sum box kept its own text" "$(clipboard)" "11"
+    shot "scaled-${setting%%=*}"
+    kill -TERM "$program"
+    wait "$program"
+    xsession_stop
+done <<'TABLE'
+QT_SCALE_FACTOR=2|450 145
+QT_SCREEN_SCALE_FACTORS=2|450 145
+QT_FONT_DPI=144|350 112
+TABLE
 
 # ---- Pasted text: what the input box keeps, and what the counting makes of it ----
 launch "$PROGRAM" 96
@@ -207,6 +280,7 @@ cp "$PROGRAM" "$dir/DEMO.EXE"
 launch "$dir/DEMO.EXE" 96
 check "the application is known by its title" "$(xprop -id "$window" WM_CLASS)" '.*"Demo", "Demo"'
 check "the title bar still shows Form1" "$(xdotool getwindowname "$window")" "Form1"
+check "the taskbar shows the title" "$(xprop -id "$window" _NET_WM_ICON_NAME)" '.*= "Demo"'
 check "the window carries the 32x32 icon" "$(xprop -id "$window" _NET_WM_ICON | head -n1)" ".*Icon \(32 x 32\).*"
 
 head -c 1048576 /dev/zero | tr '\0' '7' | xclip -i -selection clipboard 2>/dev/null
