@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "Scaling.h"
 #include "StdCtrls.h"
+#include "X11Frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -183,6 +184,19 @@ bool TForm::event(QEvent* e) {
             !modifierAlone) {
             menu_->OpenByAccelerator(key->key());
             return true;
+        }
+    }
+    if (e->type() == QEvent::Show && !frameFitted_) {
+        // Shown but not yet mapped: where the manager says what frame it
+        // will add, the window opens at its outer size from the start.
+        if (const auto frame = FrameExtentsBeforeMapping(this)) {
+            frameFitted_ = true;
+            // The client's own rectangle: the frame then lies at the
+            // designed place, whatever gravity the manager applies.
+            const QPoint origin = pos();
+            setGeometry(origin.x() + frame->left(), origin.y() + frame->top(),
+                        outerSize_.width() - frame->left() - frame->right(),
+                        outerSize_.height() - frame->top() - frame->bottom());
         }
     }
     const bool handled = QMainWindow::event(e);

@@ -8,7 +8,7 @@ BUILD_DIR=$ROOT/build # the release preset's
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev libgtest-dev
+    qt6-base-dev libgl-dev libxcb1-dev libgtest-dev
     fonts-lato
     # packaging and its checks
     dpkg-dev file desktop-file-utils lintian appstream appstream-compose man-db binutils gzip

@@ -135,6 +135,24 @@ wait "$program"
 check "Alt+F4 ends the run with code 0" "$?" "0"
 xsession_stop
 
+# ---- The first map: already at the designed outer rectangle ----
+xsession_start 96
+events=$(mktemp)
+timeout 10 xev -root -event substructure >"$events" 2>&1 &
+listener=$!
+sleep 0.3
+start_program "$PROGRAM"
+kill "$listener" 2>/dev/null
+# The rectangle of the first window mapped, as last configured before that.
+first_map=$(perl -ne 'if (/^ConfigureNotify/) { $c = 1; next } if (/^MapNotify/) { $m = 1; next }
+    if ($c && /window (0x[0-9a-f]+), \((-?\d+),(-?\d+)\), width (\d+), height (\d+)/) { $g{$1} = "$2,$3,$4,$5" }
+    if ($m && /window (0x[0-9a-f]+)/) { print $g{$1}; exit } $c = $m = 0' "$events")
+check "the frame is first mapped at 200,106 sized 530x476" "$first_map" "200,106,530,476"
+rm -f "$events"
+kill -TERM "$program"
+wait "$program"
+xsession_stop
+
 # ---- The menu bar from the keyboard ----
 launch "$PROGRAM" 96
 # keys | what follows them | the check: "box" (the sum box still holds x),

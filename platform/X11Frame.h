@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QMargins>
+#include <optional>
+
+class QWidget;
+
+// The frame the window manager will put around `window`, asked for before
+// the window is first mapped (_NET_REQUEST_FRAME_EXTENTS), so that the window
+// can open at its outer size at once. Nothing where the display is not X11,
+// the manager does not offer the request, or does not answer in time.
+std::optional<QMargins> FrameExtentsBeforeMapping(const QWidget* window);
