@@ -14,6 +14,8 @@ PACKAGES=(
     dpkg-dev file desktop-file-utils lintian appstream appstream-compose man-db binutils gzip
     # a real X session for the window tests and the headless run
     xvfb xauth openbox xdotool xclip wmctrl x11-utils x11-xserver-utils imagemagick
+    # a Wayland session, as on Debian's default desktop, for the Wayland test
+    weston xwayland qt6-wayland qt6-gtk-platformtheme
     # measuring: system calls of the idle program
     strace time valgrind
 )

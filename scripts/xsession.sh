@@ -24,6 +24,8 @@ xsession_start() {
 xsession_stop() {
     kill "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
     wait "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
+    # A server that was killed outright leaves its lock and socket behind.
+    [[ -n ${DISPLAY:-} ]] && rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
 }
 
 # Prints the id of the first window titled $1, waiting up to twenty seconds

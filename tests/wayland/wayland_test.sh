@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The program in a Wayland session: a headless weston compositor, once with
+# XWayland beside it and once alone. Usage: wayland_test.sh PROGRAM
+set -uo pipefail
+PROGRAM=$1
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_FONT_DPI XDG_SESSION_TYPE
+
+failures=0
+check() { # description, actual, expected (an extended regex)
+    if [[ $2 =~ ^($3)$ ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', want '$3'"; failures=$((failures + 1)); fi
+}
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+weston --backend=headless-backend.so --socket=tetelek-test --xwayland --width=1280 \
+    --height=1024 --idle-time=0 >"$runtime/weston.log" 2>&1 &
+compositor=$!
+program=
+cleanup() {
+    [[ -n $program ]] && kill -9 "$program" 2>/dev/null
+    kill "$compositor" 2>/dev/null
+    wait "$compositor" 2>/dev/null
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [[ -S $runtime/tetelek-test ]] && grep -q 'xserver listening on display' "$runtime/weston.log" && break
+    sleep 0.1
+done
+display=$(grep -o 'listening on display :[0-9]*' "$runtime/weston.log" | awk '{print $4}')
+[[ -n $display ]] || { echo "FAIL weston with XWayland did not start"; cat "$runtime/weston.log"; exit 1; }
+
+# Waits up to 20 s for a window titled Form1 on the X display; prints its id.
+x11_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(DISPLAY=$display xdotool search --name '^Form1$' 2>/dev/null | head -n1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        kill -0 "$program" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+# Ends the program with SIGTERM and gives its exit code; killed after 5 s.
+end_program() {
+    kill -TERM "$program" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$program" 2>/dev/null && { wait "$program" 2>/dev/null; program=; return 124; }
+    wait "$program"
+    local status=$?
+    program=
+    return $status
+}
+
+# With XWayland there: an X11 window, at the designed size, from a GNOME-like
+# session without a word on standard error.
+DISPLAY=$display WAYLAND_DISPLAY=tetelek-test XDG_CURRENT_DESKTOP=GNOME "$PROGRAM" \
+    2>"$runtime/x11.err" &
+program=$!
+window=$(x11_window) || window=""
+check "with XWayland: an X11 window" "${window:+yes}" "yes"
+if [[ -n $window ]]; then
+    size=$(DISPLAY=$display xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {print w "x" $2}')
+    # weston's own X window manager draws no frame of its own on it and
+    # chooses its place; the size is the designed outer size.
+    check "with XWayland: sized 530x476" "$size" "530x476"
+fi
+end_program
+check "with XWayland: ends with 0 on SIGTERM" "$?" "0"
+check "with XWayland: nothing on standard error" "$(cat "$runtime/x11.err")" ""
+
+# Wayland alone: a native Wayland window titled Form1, and a clean end.
+WAYLAND_DISPLAY=tetelek-test WAYLAND_DEBUG=client "$PROGRAM" 2>"$runtime/wayland.err" &
+program=$!
+for _ in $(seq 200); do
+    grep -q 'xdg_toplevel@[0-9]*.set_title("Form1")' "$runtime/wayland.err" && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+check "Wayland alone: a native window titled Form1" \
+    "$(grep -c 'xdg_toplevel@[0-9]*.set_title("Form1")' "$runtime/wayland.err")" "[1-9][0-9]*"
+end_program
+check "Wayland alone: ends with 0 on SIGTERM" "$?" "0"
+
+exit $((failures > 0))
