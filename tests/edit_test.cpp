@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,98 @@ TEST_F(EditBox, NoCaretBetweenTheHalvesOfAnAstralCharacter) {
         const int pos = box->PositionAt(QPoint(x, 10));
         ASSERT_FALSE(pos > 0 && box->text()[pos].isLowSurrogate()) << x;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Keyboard editing: a text with the caret at "|", keys, and the text that
+// results with its caret at "|" and any selection between "[" and "]" (the
+// caret at the bracket it stands beside).
+struct KeysCase {
+    const char* name;
+    const char* before;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    const char* after;
+};
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Renders the box's text with its caret and selection marked.
+std::string Marked(const TEdit& box) {
+    std::string text = box.Text();
+    if (!box.hasSelectedText())
+        return text.insert(static_cast<std::size_t>(box.cursorPosition()), "|");
+    const auto start = static_cast<std::size_t>(box.selectionStart());
+    const auto end = static_cast<std::size_t>(box.selectionEnd());
+    const bool caretAtEnd = box.cursorPosition() == box.selectionEnd();
+    text.insert(end, caretAtEnd ? "]|" : "]");
+    text.insert(start, caretAtEnd ? "[" : "|[");
+    return text;
+}
+
+class Keys : public EditBox, public testing::WithParamInterface<KeysCase> {};
+
+TEST_P(Keys, EditTheTextAsAClassicBoxDoes) {
+    const std::string before = GetParam().before;
+    const std::size_t caret = before.find('|');
+    box->SetText(std::string(before).erase(caret, 1));
+    box->setCursorPosition(static_cast<int>(caret));
+    for (const auto& [key, modifiers] : GetParam().keys)
+        QTest::keyClick(box, key, modifiers);
+    EXPECT_EQ(Marked(*box), GetParam().after);
+}
+
+constexpr auto None = Qt::NoModifier;
+constexpr auto Shift = Qt::ShiftModifier;
+constexpr auto Ctrl = Qt::ControlModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Editing, Keys,
+    testing::Values(
+        KeysCase{"TypedTextGoesAtTheCaret", "12|3", {{Qt::Key_9, None}}, "129|3"},
+        KeysCase{"BackspaceAndDelete",
+                 "12|34",
+                 {{Qt::Key_Backspace, None}, {Qt::Key_Delete, None}},
+                 "1|4"},
+        KeysCase{"ShiftArrowsSelect",
+                 "12|34",
+                 {{Qt::Key_Right, Shift}, {Qt::Key_Right, Shift}},
+                 "12[34]|"},
+        KeysCase{"ArrowCollapsesASelection",
+                 "12|34",
+                 {{Qt::Key_Right, Shift}, {Qt::Key_Left, None}},
+                 "12|34"},
+        KeysCase{"ShiftHomeSelectsToTheStart", "12|34", {{Qt::Key_Home, Shift}}, "|[12]34"},
+        KeysCase{"TypingReplacesTheSelection",
+                 "12|34",
+                 {{Qt::Key_End, Shift}, {Qt::Key_7, None}},
+                 "127|"},
+        KeysCase{"CtrlArrowsMoveByWords",
+                 "|12 34 56",
+                 {{Qt::Key_Right, Ctrl}, {Qt::Key_Right, Ctrl}},
+                 "12 34 |56"},
+        KeysCase{"CtrlBackspaceDeletesAWord", "12 34|", {{Qt::Key_Backspace, Ctrl}}, "12 |"},
+        KeysCase{"CtrlADeletesAll", "12|34", {{Qt::Key_A, Ctrl}, {Qt::Key_Delete, None}}, "|"},
+        KeysCase{"UndoTakesBackTheLastEdit", "12|", {{Qt::Key_3, None}, {Qt::Key_Z, Ctrl}}, "12|"},
+        KeysCase{"UndoTwiceRedoes",
+                 "12|",
+                 {{Qt::Key_3, None}, {Qt::Key_Z, Ctrl}, {Qt::Key_Z, Ctrl}},
+                 "123|"},
+        KeysCase{"BackspaceAtTheStartDoesNothing", "|12", {{Qt::Key_Backspace, None}}, "|12"},
+        KeysCase{"CtrlLettersTypeNothing", "1|", {{Qt::Key_Q, Ctrl}, {Qt::Key_B, Ctrl}}, "1|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditBox, ArrowsStepOverAnAstralCharacterWhole) {
+    box->SetText("a\xf0\x9f\x98\x80"
+                 "b");
+    QTest::keyClick(box, Qt::Key_Right);
+    QTest::keyClick(box, Qt::Key_Right);
+    EXPECT_EQ(box->cursorPosition(), 3);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->Text(), "ab");
 }
 
 } // namespace
