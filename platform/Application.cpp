@@ -76,7 +76,9 @@ std::string ExecutablePath() {
 }
 } // namespace
 
-TApplication::TApplication() : title_(TitleFromFileName(ExecutablePath())) {
+TApplication::TApplication() : TApplication(ExecutablePath()) {}
+
+TApplication::TApplication(const std::string& executable) : title_(TitleFromFileName(executable)) {
     // Controls are laid out in device pixels and scaled by the form itself;
     // Qt scaling them once more would double it.
     TakeDesktopScale();
@@ -92,7 +94,7 @@ TApplication::TApplication() : title_(TitleFromFileName(ExecutablePath())) {
     // Qt sees no arguments of the process: only the program's name, which
     // also names the window's class for the window manager. A title can be
     // empty (a name that starts with "."), a class cannot.
-    qtArgv0 = title_.empty() ? std::filesystem::path(ExecutablePath()).filename().string() : title_;
+    qtArgv0 = title_.empty() ? std::filesystem::path(executable).filename().string() : title_;
     qtArgv[0] = qtArgv0.data();
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);

@@ -40,6 +40,8 @@ public:
     std::function<void(const std::exception&)> OnException;
 
 private:
+    explicit TApplication(const std::string& executable);
+
     std::unique_ptr<QApplication> qt_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 // A caption beside a box: sizes itself to its text, never takes the focus.

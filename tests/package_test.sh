@@ -26,7 +26,7 @@ build_id=$(readelf -n "$binary" | awk '/Build ID/ {print $3}')
 
 # lintian at warning level and above says nothing. Informational tags left:
 # none expected; any that appear are printed by --info for the record.
-lintian_out=$(lintian --fail-on none --suppress-tags-from-file /dev/null "$deb" 2>&1 | grep -E '^[EW]:')
+lintian_out=$(lintian --fail-on none "$deb" 2>&1 | grep -E '^[EW]:')
 lintian --info --fail-on none "$deb" 2>&1 | grep -E '^[IP]:' | sed 's/^/     lintian says: /'
 
 # One row a check: what is checked, the command whose output is checked, and
