@@ -8,7 +8,7 @@ constexpr int DesignPpi = 96;
 constexpr int DefaultFontPoints = 8;
 } // namespace
 
-int MulDiv(int a, int b, int c) {
+int MulDivRound(int a, int b, int c) {
     const std::int64_t product = static_cast<std::int64_t>(a) * b;
     const std::int64_t half = std::llabs(c) / 2;
     const bool negative = (product < 0) != (c < 0);
@@ -18,15 +18,15 @@ int MulDiv(int a, int b, int c) {
 
 int ScaledFontHeight(int designHeight, int ppi) {
     if (ppi == DesignPpi) return designHeight;
-    if (MulDiv(-DefaultFontPoints, ppi, 72) == designHeight) return designHeight;
-    return MulDiv(designHeight, ppi, DesignPpi);
+    if (MulDivRound(-DefaultFontPoints, ppi, 72) == designHeight) return designHeight;
+    return MulDivRound(designHeight, ppi, DesignPpi);
 }
 
 TBounds ScaleBounds(const TBounds& b, int num, int den) {
-    const int left = MulDiv(b.Left, num, den);
-    const int top = MulDiv(b.Top, num, den);
-    const int right = MulDiv(b.Left + b.Width, num, den);
-    const int bottom = MulDiv(b.Top + b.Height, num, den);
+    const int left = MulDivRound(b.Left, num, den);
+    const int top = MulDivRound(b.Top, num, den);
+    const int right = MulDivRound(b.Left + b.Width, num, den);
+    const int bottom = MulDivRound(b.Top + b.Height, num, den);
     return {left, top, right - left, bottom - top};
 }
 

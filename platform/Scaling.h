@@ -15,7 +15,7 @@ struct TBounds {
 };
 
 // a * b / c rounded to the nearest integer, halves away from zero.
-int MulDiv(int a, int b, int c);
+int MulDivRound(int a, int b, int c);
 
 // The window font's height on a screen of `ppi`: design height x ppi / 96,
 // unless the default 8-point font already has that height there.

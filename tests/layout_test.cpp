@@ -256,7 +256,7 @@ class Scaling : public testing::TestWithParam<ScalingCase> {};
 
 // A face whose text height is 13/11 of its character height, as the window font's.
 int ModelTextHeight(int fontHeight) {
-    return MulDiv(-fontHeight, 13, 11);
+    return MulDivRound(-fontHeight, 13, 11);
 }
 
 TEST_P(Scaling, FontHeightAndFactorForTheScreen) {
@@ -281,9 +281,9 @@ TEST(Scaling, EdgesAreScaledAndRoundedSizeFollows) {
     EXPECT_EQ(ScaleBounds({440, 64, 41, 21}, 17, 13), (TBounds{575, 84, 54, 27}));
     EXPECT_EQ(ScaleBounds({16, 72, 49, 13}, 2, 1), (TBounds{32, 144, 98, 26}));
     EXPECT_EQ(ScaleBounds({80, 16, 57, 21}, 13, 13), (TBounds{80, 16, 57, 21}));
-    EXPECT_EQ(MulDiv(-11, 120, 96), -14);
-    EXPECT_EQ(MulDiv(-11, 144, 96), -17) << "halves round away from zero";
-    EXPECT_EQ(MulDiv(5, 1, 2), 3);
+    EXPECT_EQ(MulDivRound(-11, 120, 96), -14);
+    EXPECT_EQ(MulDivRound(-11, 144, 96), -17) << "halves round away from zero";
+    EXPECT_EQ(MulDivRound(5, 1, 2), 3);
 }
 
 TEST(Scaling, RealFontIsMeasuredLikeTheDesign) {
