@@ -1,20 +1,11 @@
 #pragma once
 
+#include "Accelerators.h"
 #include "Classes.h"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
-
-// For each caption, the index of its accelerator character, or npos when it
-// gets none. In order, each caption takes its first digit or letter A-Z
-// (compared without case) that no earlier caption has taken.
-std::vector<std::size_t> AssignAccelerators(const std::vector<std::string>& captions);
-
-// The caption as menus take it: "&" before the accelerator, a literal "&"
-// doubled.
-std::string MnemonicText(const std::string& caption, std::size_t accelerator);
 
 struct TNativeMenuItem; // the back end's handles of an entry
 

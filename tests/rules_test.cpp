@@ -1,7 +1,7 @@
 // The rules every back end applies: titles, the error text, accelerators
 // and layout scaling. Free of any toolkit, so they run on every platform.
+#include "Accelerators.h"
 #include "ApplicationTexts.h"
-#include "Menus.h"
 #include "Scaling.h"
 
 #include <gtest/gtest.h>
