@@ -1,5 +1,5 @@
-# Removes what `cmake --install` put in place, as listed in the build's
-# install_manifest.txt. Run by the `uninstall` target:
+# Removes what `cmake --install` put in place, as listed in the record the
+# install wrote (installed_files.txt in the build). Run by the `uninstall` target:
 #   cmake --build build --target uninstall
 # Directories shared with other programs (bin, share/applications, the icon
 # theme) stay; the program's own documentation directory goes once empty.

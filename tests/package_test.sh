@@ -21,29 +21,40 @@ check() { # description, actual, expected (an extended regex)
 }
 
 cd "$BUILD" || exit 1
-rm -f tetelek*.deb tetelek*.ddeb
-cpack -G DEB >/dev/null || { echo "FAIL cpack"; exit 1; }
-deb=$(ls tetelek_*_amd64.deb)
-dbgsym=$(ls tetelek-dbgsym_*.ddeb tetelek-dbgsym_*.deb 2>/dev/null | head -n1)
-root=$(mktemp -d)
 program=
 compositor=
-manifest=$BUILD/install_manifest.txt
-rm -f "$WORK/install_manifest.saved"
-[[ -f $manifest ]] && cp "$manifest" "$WORK/install_manifest.saved"
+root=
+record=$BUILD/installed_files.txt
+rm -f "$WORK/installed_files.saved"
+[[ -f $record ]] && cp "$record" "$WORK/installed_files.saved"
 cleanup() {
     [[ -n $program ]] && kill -9 "$program" 2>/dev/null
     [[ -n $compositor ]] && { kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; }
     xsession_stop
     # The user's own install stays the one the uninstall target undoes.
-    if [[ -f $WORK/install_manifest.saved ]]; then
-        mv "$WORK/install_manifest.saved" "$manifest"
+    if [[ -f $WORK/installed_files.saved ]]; then
+        mv "$WORK/installed_files.saved" "$record"
     else
-        rm -f "$manifest"
+        rm -f "$record"
     fi
-    rm -rf "$root"
+    [[ -n $root ]] && rm -rf "$root"
 }
 trap cleanup EXIT
+
+# cmake --install into a private prefix; the package built after it must
+# leave the install's record alone (checked by uninstalling at the end).
+prefix=$WORK/prefix
+rm -rf "$prefix"
+cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" 2>&1
+check "cmake --install records every file it puts in place" \
+    "$(find "$prefix" -type f | sort | tr '\n' ' ')" "$(sort "$record" | tr '\n' ' ')"
+check "the install holds the program" "$(test -x "$prefix/bin/tetelek" && echo yes)" "yes"
+
+rm -f tetelek*.deb tetelek*.ddeb
+cpack -G DEB >/dev/null || { echo "FAIL cpack"; exit 1; }
+deb=$(ls tetelek_*_amd64.deb)
+dbgsym=$(ls tetelek-dbgsym_*.ddeb tetelek-dbgsym_*.deb 2>/dev/null | head -n1)
+root=$(mktemp -d)
 dpkg-deb -x "$deb" "$root/main"
 [[ -n $dbgsym ]] && dpkg-deb -x "$dbgsym" "$root/dbgsym"
 binary=$root/main/usr/bin/tetelek
@@ -187,17 +198,11 @@ kill "$compositor" 2>/dev/null
 wait "$compositor" 2>/dev/null
 compositor=
 
-# cmake --install into a private prefix, then the uninstall target: no file
+# The uninstall target after the package was built: no file of the install
 # is left, nor the program's own documentation directory.
-prefix=$WORK/prefix
-rm -rf "$prefix"
-cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" 2>&1
-check "cmake --install puts every file of its manifest in place" \
-    "$(find "$prefix" -type f | wc -l)" "$(grep -c "" "$manifest")"
-check "the install holds the program" "$(test -x "$prefix/bin/tetelek" && echo yes)" "yes"
 cmake --build "$BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1
 check "the uninstall target succeeds" "$?" "0"
-check "and leaves no file behind" "$(find "$prefix" \( -type f -o -type l \) | wc -l)" "0"
+check "and leaves no file of the install behind" "$(find "$prefix" \( -type f -o -type l \) | wc -l)" "0"
 check "nor the documentation directory" "$(test -e "$prefix/share/doc/tetelek" && echo left || echo gone)" "gone"
 
 exit $((failures > 0))
