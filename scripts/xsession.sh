@@ -4,6 +4,9 @@
 
 xsession_start() {
     local dpi=${1:-96} n
+    # The server makes its socket directory where the system has none; the
+    # session then takes it away again.
+    [[ -d /tmp/.X11-unix ]] && XSESSION_SOCKET_DIR_MADE= || XSESSION_SOCKET_DIR_MADE=1
     for ((n = 90; n < 190; n++)); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
     done
@@ -26,6 +29,8 @@ xsession_stop() {
     wait "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
     # A server that was killed outright leaves its lock and socket behind.
     [[ -n ${DISPLAY:-} ]] && rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
+    [[ -n ${XSESSION_SOCKET_DIR_MADE:-} ]] && rmdir /tmp/.X11-unix 2>/dev/null
+    return 0
 }
 
 # Prints the id of the first window titled $1, waiting up to twenty seconds

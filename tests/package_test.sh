@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks it as a distribution would, and starts
-# the program from its contents on a private X server.
-# Usage: package_test.sh BUILD_DIR
+# the program from its contents on a private X server and in a Wayland-only
+# session; installs the build into a private prefix and uninstalls it.
+# Usage: package_test.sh BUILD_DIR WORK_DIR
+# (WORK_DIR, in the build folder, takes everything the checks write)
 set -uo pipefail
-BUILD=$1
+BUILD=$(cd "$1" && pwd)
 ID=invalid.tetelek.Tetelek
-source "$(dirname "$0")/../scripts/xsession.sh"
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../scripts/xsession.sh"
+source "$HERE/private_env.sh"
+private_env "$2" || exit 1
+WORK=$(cd "$2" && pwd)
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \
+    QT_SCREEN_SCALE_FACTORS QT_FONT_DPI XDG_SESSION_TYPE
 
 failures=0
 check() { # description, actual, expected (an extended regex)
@@ -13,12 +21,40 @@ check() { # description, actual, expected (an extended regex)
 }
 
 cd "$BUILD" || exit 1
+program=
+compositor=
+root=
+record=$BUILD/installed_files.txt
+rm -f "$WORK/installed_files.saved"
+[[ -f $record ]] && cp "$record" "$WORK/installed_files.saved"
+cleanup() {
+    [[ -n $program ]] && kill -9 "$program" 2>/dev/null
+    [[ -n $compositor ]] && { kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; }
+    xsession_stop
+    # The user's own install stays the one the uninstall target undoes.
+    if [[ -f $WORK/installed_files.saved ]]; then
+        mv "$WORK/installed_files.saved" "$record"
+    else
+        rm -f "$record"
+    fi
+    [[ -n $root ]] && rm -rf "$root"
+}
+trap cleanup EXIT
+
+# cmake --install into a private prefix; the package built after it must
+# leave the install's record alone (checked by uninstalling at the end).
+prefix=$WORK/prefix
+rm -rf "$prefix"
+cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" 2>&1
+check "cmake --install records every file it puts in place" \
+    "$(find "$prefix" -type f | sort | tr '\n' ' ')" "$(sort "$record" | tr '\n' ' ')"
+check "the install holds the program" "$(test -x "$prefix/bin/tetelek" && echo yes)" "yes"
+
 rm -f tetelek*.deb tetelek*.ddeb
 cpack -G DEB >/dev/null || { echo "FAIL cpack"; exit 1; }
 deb=$(ls tetelek_*_amd64.deb)
 dbgsym=$(ls tetelek-dbgsym_*.ddeb tetelek-dbgsym_*.deb 2>/dev/null | head -n1)
 root=$(mktemp -d)
-trap 'xsession_stop; rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root/main"
 [[ -n $dbgsym ]] && dpkg-deb -x "$dbgsym" "$root/dbgsym"
 binary=$root/main/usr/bin/tetelek
@@ -65,12 +101,16 @@ row 'holds the scalable icon' \
 row 'desktop entry is valid' \
     'desktop-file-validate "$root/main/usr/share/applications/$ID.desktop" 2>&1' \
     ''
-row 'desktop entry names program and icon' \
-    'grep -E '\''^(Exec|Icon|StartupNotify)='\'' "$root/main/usr/share/applications/$ID.desktop" | tr '\''\n'\'' '\'' '\''' \
-    'Exec=tetelek Icon=invalid\.tetelek\.Tetelek StartupNotify=true '
+row 'desktop entry names program, icon and window class' \
+    'grep -E '\''^(Exec|Icon|StartupNotify|StartupWMClass)='\'' "$root/main/usr/share/applications/$ID.desktop" | tr '\''\n'\'' '\'' '\''' \
+    'Exec=tetelek Icon=invalid\.tetelek\.Tetelek StartupNotify=true StartupWMClass=tetelek '
+# With the network checks where there is one: every address named must exist.
 row 'appstreamcli validate passes' \
-    'appstreamcli validate --no-net "$root/main/usr/share/metainfo/$ID.metainfo.xml" >/dev/null 2>&1 && echo passed' \
+    'appstreamcli validate "$root/main/usr/share/metainfo/$ID.metainfo.xml" >/dev/null 2>&1 && echo passed' \
     'passed'
+row 'metainfo names no web address (the project has no home yet)' \
+    'grep -cE "<url|<screenshot|https?://" "$root/main/usr/share/metainfo/$ID.metainfo.xml"' \
+    '0'
 row 'appstreamcli compose gives the component with a 64 px icon' \
     'appstreamcli compose --no-color --result-root="$root/compose" --origin=tetelek "$root/main" >/dev/null 2>&1; zcat "$root"/compose/usr/share/swcatalog/xml/tetelek.xml.gz | grep -cE "<id>$ID</id>|<icon type=\"cached\" width=\"64\" height=\"64\">$ID.png</icon>"' \
     '2'
@@ -98,17 +138,71 @@ row 'depends on the window font' \
 row 'depends on Qt Widgets' \
     'dpkg-deb -f "$deb" Depends' \
     '.*libqt6widgets6.*'
+row 'recommends Qt'\''s Wayland plugin' \
+    'dpkg-deb -f "$deb" Recommends' \
+    'qt6-wayland'
 row 'section' \
     'dpkg-deb -f "$deb" Section' \
     'education'
 
+# Ends the program with SIGTERM and sets $status to its exit code; a program
+# still running after 5 s is killed and gives 124.
+end_program() {
+    kill -TERM "$program" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    if kill -9 "$program" 2>/dev/null; then
+        wait "$program" 2>/dev/null
+        status=124
+    else
+        wait "$program"
+        status=$?
+    fi
+    program=
+}
+entry=$root/main/usr/share/applications/$ID.desktop
+
 xsession_start 96
-env -u QT_QPA_PLATFORM "$binary" 2>/dev/null &
+"$binary" 2>/dev/null &
 program=$!
-window=$(xsession_wait_window Form1) || { kill -9 "$program"; window=""; }
+window=$(xsession_wait_window Form1) || window=""
 check "packaged program opens its window" "${window:+yes}" "yes"
-kill -TERM "$program" 2>/dev/null
-wait "$program"
-check "and ends cleanly" "$?" "0"
+# A desktop shell shows the window under its launcher when the class matches.
+check "its class is the desktop entry's StartupWMClass" \
+    "$(xprop -id "${window:-0}" WM_CLASS 2>&1 | sed 's/.*", "//; s/"$//')" \
+    "$(sed -n 's/^StartupWMClass=//p' "$entry")"
+end_program
+check "and ends cleanly" "$status" "0"
+xsession_stop
+
+# Wayland alone (no X server at all): a native Wayland window, through the
+# plugin the package recommends; its application id names the desktop entry.
+weston --backend=headless-backend.so --socket=tetelek-package --width=1280 --height=1024 \
+    --idle-time=0 >"$WORK/weston.log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/tetelek-package ]] && break; sleep 0.1; done
+env -u DISPLAY WAYLAND_DISPLAY=tetelek-package WAYLAND_DEBUG=client "$binary" 2>"$WORK/wayland.err" &
+program=$!
+for _ in $(seq 200); do
+    grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$WORK/wayland.err" && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+check "Wayland alone: the packaged program opens a native window titled Form1" \
+    "$(grep -c 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$WORK/wayland.err")" "[1-9][0-9]*"
+check "Wayland alone: its application id is the desktop entry's name" \
+    "$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$WORK/wayland.err" | sed 's/.*("//; s/")$//' | sort -u)" \
+    "$(basename "$entry" .desktop)"
+end_program
+check "Wayland alone: ends cleanly" "$status" "0"
+kill "$compositor" 2>/dev/null
+wait "$compositor" 2>/dev/null
+compositor=
+
+# The uninstall target after the package was built: no file of the install
+# is left, nor the program's own documentation directory.
+cmake --build "$BUILD" --target uninstall >"$WORK/uninstall.log" 2>&1
+check "the uninstall target succeeds" "$?" "0"
+check "and leaves no file of the install behind" "$(find "$prefix" \( -type f -o -type l \) | wc -l)" "0"
+check "nor the documentation directory" "$(test -e "$prefix/share/doc/tetelek" && echo left || echo gone)" "gone"
 
 exit $((failures > 0))

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The program in a Wayland session: a headless weston compositor, once with
-# XWayland beside it and once alone. Usage: wayland_test.sh PROGRAM
+# XWayland beside it and once alone. Usage: wayland_test.sh PROGRAM WORK_DIR
+# (WORK_DIR, in the build folder, takes everything the session writes)
 set -uo pipefail
 PROGRAM=$1
+source "$(dirname "$0")/../private_env.sh"
+private_env "$2" || exit 1
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \
     QT_SCREEN_SCALE_FACTORS QT_FONT_DPI XDG_SESSION_TYPE
 
@@ -11,9 +14,14 @@ check() { # description, actual, expected (an extended regex)
     if [[ $2 =~ ^($3)$ ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', want '$3'"; failures=$((failures + 1)); fi
 }
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-export XDG_RUNTIME_DIR=$runtime
+runtime=$XDG_RUNTIME_DIR
+# weston's XWayland binds its socket in the system's X socket directory but
+# does not make it (it crashes without it); the test makes it where a fresh
+# system has none, and takes it away again.
+socket_dir_made=
+if [[ ! -d /tmp/.X11-unix ]]; then
+    mkdir -m 1777 /tmp/.X11-unix && socket_dir_made=1
+fi
 weston --backend=headless-backend.so --socket=tetelek-test --xwayland --width=1280 \
     --height=1024 --idle-time=0 >"$runtime/weston.log" 2>&1 &
 compositor=$!
@@ -22,7 +30,8 @@ cleanup() {
     [[ -n $program ]] && kill -9 "$program" 2>/dev/null
     kill "$compositor" 2>/dev/null
     wait "$compositor" 2>/dev/null
-    rm -rf "$runtime"
+    [[ -n $socket_dir_made ]] && rmdir /tmp/.X11-unix 2>/dev/null
+    return 0
 }
 trap cleanup EXIT
 for _ in $(seq 100); do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real window: Xvfb, a window manager, real key and mouse
-# input. Usage: window_test.sh PROGRAM SCREENSHOT_DIR
+# input. Usage: window_test.sh PROGRAM SCREENSHOT_DIR WORK_DIR
+# (WORK_DIR, in the build folder, takes everything the session writes)
 set -uo pipefail
 # Whatever the caller's session says, the programs started here go to the X
 # server started here, unscaled, in Qt's own style.
@@ -10,7 +11,12 @@ unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENA
 PROGRAM=$1
 SHOTS=$2
 mkdir -p "$SHOTS"
-source "$(dirname "$0")/../../scripts/xsession.sh"
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../../scripts/xsession.sh"
+source "$HERE/../private_env.sh"
+private_env "$3" || exit 1
+# The desktop entry names the class a launched window carries.
+startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$HERE/../../app/invalid.tetelek.Tetelek.desktop")
 
 failures=0
 check() { # description, actual, expected (an extended regex)
@@ -83,6 +89,8 @@ check "outer frame at 200,106 sized 530x476" "$(outer_geometry "$window")" "200,
 check "window is active" "$(xdotool getactivewindow)" "$window"
 check "no minimum size for the window manager" "$(xprop -id "$window" WM_NORMAL_HINTS | grep -c 'minimum size')" "0"
 check "application class" "$(xprop -id "$window" WM_CLASS)" '.*"tetelek", "tetelek"'
+check "the class is the desktop entry's StartupWMClass" \
+    "$(xprop -id "$window" WM_CLASS | sed 's/.*", "//; s/"$//')" "${startup_wm_class:-none}"
 
 typed 5
 check "caret starts in the sum box" "$(clipboard)" "5"
