@@ -1,6 +1,9 @@
 // In-process timings: one command, and the error box for long input.
 #include "Application.h"
 #include "Menus.h"
+#include "QtForms.h"
+#include "QtMenus.h"
+#include "QtStdCtrls.h"
 #include "StdCtrls.h"
 #include "Unit1.h"
 
@@ -55,7 +58,7 @@ long ResidentKiB() {
 int main() {
     TApplication application;
     Application->CreateForm(Form1);
-    Form1->show();
+    Form1->Native()->show();
     QApplication::processEvents();
 
     Form1->Edit2->SetText("7");
@@ -91,10 +94,10 @@ int main() {
         std::vector<double> runs;
         for (int run = 0; run < 5; ++run) {
             box->SetText("");
-            box->repaint();
+            box->Native()->repaint();
             const auto start = Clock::now();
             item->Click();
-            box->repaint();
+            box->Native()->repaint();
             runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::printf("%-28s %12.1f  (%zu characters written)\n", item->Name().c_str(), Median(runs),

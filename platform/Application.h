@@ -1,16 +1,16 @@
 #pragma once
 
+#include "ApplicationTexts.h"
 #include "Classes.h"
 #include "Forms.h"
 
-#include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QApplication;
+class TNativeApplication; // the back end's application: its event loop and error box
 
 class TApplication : public TObject {
 public:
@@ -18,6 +18,7 @@ public:
     ~TApplication() override;
 
     void Initialize() {}
+    // The desktop entry the windows belong to, where the desktop asks.
     void SetDesktopFileName(const std::string& name);
 
     template <class F> void CreateForm(F*& reference) {
@@ -39,24 +40,13 @@ public:
     void ShowException(const std::exception& error);
     std::function<void(const std::exception&)> OnException;
 
-private:
-    explicit TApplication(const std::string& executable);
+    TNativeApplication* Native() const { return native_.get(); }
 
-    std::unique_ptr<QApplication> qt_;
+private:
     std::string title_;
+    std::unique_ptr<TNativeApplication> native_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
 };
 
 extern TApplication* Application;
-
-// The title of an application run from `path`: the file name up to its
-// first ".", lower case after the first character.
-std::string TitleFromFileName(const std::string& path);
-
-// The error box's text: a "." is added unless the message is empty or ends
-// in a character whose code is not above that of ".".
-std::string ErrorBoxText(const std::string& message);
-
-// The error box shows at most a couple of lines: a long text loses its middle.
-QString ElidedForDisplay(const QString& text);

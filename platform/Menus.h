@@ -7,18 +7,16 @@
 #include <string>
 #include <vector>
 
-class QAction;
-class QMenu;
-class QMenuBar;
-class QWidget;
-
 // For each caption, the index of its accelerator character, or npos when it
 // gets none. In order, each caption takes its first digit or letter A-Z
 // (compared without case) that no earlier caption has taken.
 std::vector<std::size_t> AssignAccelerators(const std::vector<std::string>& captions);
 
-// The caption as Qt shows it: the accelerator underlined, "&" kept literal.
+// The caption as menus take it: "&" before the accelerator, a literal "&"
+// doubled.
 std::string MnemonicText(const std::string& caption, std::size_t accelerator);
+
+struct TNativeMenuItem; // the back end's handles of an entry
 
 // An entry of the main menu: either a command (OnClick) or a submenu (Items).
 class TMenuItem : public TObject {
@@ -38,23 +36,16 @@ public:
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
 
-    QAction* Action() const { return action_; }
-    QMenu* Submenu() const { return submenu_; }
+    TNativeMenuItem* Native() const { return native_.get(); }
 
 private:
-    friend class TMainMenu;
-    void Realize(QWidget* owner, QMenuBar* bar, QMenu* parentMenu);
-    void AssignChildAccelerators();
-
     std::string name_;
     std::string caption_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
-    QAction* action_ = nullptr; // owned by the Qt widget tree
-    QMenu* submenu_ = nullptr;
-    bool childAcceleratorsAssigned_ = false;
+    std::unique_ptr<TNativeMenuItem> native_;
 };
 
-// The menu bar of a form.
+// The menu bar of a form; the back end's window shows it.
 class TMainMenu : public TObject {
 public:
     explicit TMainMenu(std::string name) : name_(std::move(name)) {}
@@ -63,19 +54,7 @@ public:
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
 
-    // Builds the Qt menus; the bar's accelerators are assigned now, each
-    // submenu's the first time it opens.
-    void Realize(QWidget* owner, QMenuBar* bar);
-
-    // Alt with a key: a bar entry whose letter it is (Shift or not) opens;
-    // true when one did.
-    bool OpenByAccelerator(int key);
-    // The bar takes the keyboard with its first entry open, as F10 does on
-    // the common desktops.
-    void EnterKeyboardMode();
-
 private:
-    QMenuBar* bar_ = nullptr;
     std::string name_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
 };

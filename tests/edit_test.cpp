@@ -1,6 +1,6 @@
 // The edit box on its own: what it keeps of pasted text, what it shows of a
 // long text, and where a click puts the caret.
-#include "StdCtrls.h"
+#include "QtStdCtrls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +18,7 @@ class EditBox : public testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
-        box = new TEdit(window.get());
+        box = new TNativeEdit(window.get());
         box->setGeometry(10, 10, 57, 21);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -28,7 +28,7 @@ protected:
     void TearDown() override { window.reset(); }
 
     std::unique_ptr<QWidget> window;
-    TEdit* box = nullptr;
+    TNativeEdit* box = nullptr;
 };
 
 struct PasteCase {
@@ -48,7 +48,7 @@ TEST_P(Paste, KeepsOnlyTheFirstLineOfThePastedText) {
     box->setCursorPosition(static_cast<int>(box->text().size()));
     QApplication::clipboard()->setText(QString::fromUtf8(GetParam().pasted));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box->Text(), GetParam().after);
+    EXPECT_EQ(box->text().toStdString(), GetParam().after);
     EXPECT_EQ(box->cursorPosition(), box->text().size());
 }
 
@@ -70,11 +70,11 @@ TEST_F(EditBox, PastingIntoTheMiddleKeepsWhatFollows) {
     box->setCursorPosition(1);
     QApplication::clipboard()->setText("X\nY");
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box->Text(), "aXb");
+    EXPECT_EQ(box->text().toStdString(), "aXb");
 }
 
 TEST_F(EditBox, ALongTextIsShownFromWhereTheCaretIs) {
-    box->SetText(std::string(100000, '7'));
+    box->setText(QString::fromStdString(std::string(100000, '7')));
     EXPECT_EQ(box->cursorPosition(), 0) << "a written text shows its start";
     EXPECT_EQ(box->FirstVisible(), 0);
     QTest::keyClick(box, Qt::Key_End);
@@ -87,7 +87,7 @@ TEST_F(EditBox, ALongTextIsShownFromWhereTheCaretIs) {
 }
 
 TEST_F(EditBox, AClickPutsTheCaretAtTheNearestCharacterInView) {
-    box->SetText("123456789012345678901234567890");
+    box->setText(QString::fromStdString("123456789012345678901234567890"));
     const int left = box->PositionAt(QPoint(2, 10));
     EXPECT_EQ(left, 0);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(30, 10));
@@ -106,14 +106,15 @@ TEST_F(EditBox, AClickPutsTheCaretAtTheNearestCharacterInView) {
 }
 
 TEST_F(EditBox, ADoubleClickSelectsAWord) {
-    box->SetText("12 345 6");
+    box->setText(QString::fromStdString("12 345 6"));
     const int x = 2 + QFontMetrics(box->font()).horizontalAdvance("12 34"); // within "345"
     QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(x, 10));
     EXPECT_EQ(box->selectedText(), "345");
 }
 
 TEST_F(EditBox, NoCaretBetweenTheHalvesOfAnAstralCharacter) {
-    box->SetText(std::string(40, 'a') + "\xf0\x9f\x98\x80" + std::string(40, 'b'));
+    box->setText(
+        QString::fromStdString(std::string(40, 'a') + "\xf0\x9f\x98\x80" + std::string(40, 'b')));
     for (int x = 0; x < box->width(); ++x) {
         const int pos = box->PositionAt(QPoint(x, 10));
         ASSERT_FALSE(pos > 0 && box->text()[pos].isLowSurrogate()) << x;
@@ -138,8 +139,8 @@ void PrintTo(const KeysCase& c, std::ostream* os) {
 }
 
 // Renders the box's text with its caret and selection marked.
-std::string Marked(const TEdit& box) {
-    std::string text = box.Text();
+std::string Marked(const TNativeEdit& box) {
+    std::string text = box.text().toStdString();
     if (!box.hasSelectedText())
         return text.insert(static_cast<std::size_t>(box.cursorPosition()), "|");
     const auto start = static_cast<std::size_t>(box.selectionStart());
@@ -155,7 +156,7 @@ class Keys : public EditBox, public testing::WithParamInterface<KeysCase> {};
 TEST_P(Keys, EditTheTextAsAClassicBoxDoes) {
     const std::string before = GetParam().before;
     const std::size_t caret = before.find('|');
-    box->SetText(std::string(before).erase(caret, 1));
+    box->setText(QString::fromStdString(std::string(before).erase(caret, 1)));
     box->setCursorPosition(static_cast<int>(caret));
     for (const auto& [key, modifiers] : GetParam().keys)
         QTest::keyClick(box, key, modifiers);
@@ -203,13 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditBox, ArrowsStepOverAnAstralCharacterWhole) {
-    box->SetText("a\xf0\x9f\x98\x80"
-                 "b");
+    box->setText(QString::fromStdString("a\xf0\x9f\x98\x80"
+                                        "b"));
     QTest::keyClick(box, Qt::Key_Right);
     QTest::keyClick(box, Qt::Key_Right);
     EXPECT_EQ(box->cursorPosition(), 3);
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_EQ(box->Text(), "ab");
+    EXPECT_EQ(box->text().toStdString(), "ab");
 }
 
 } // namespace

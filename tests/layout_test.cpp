@@ -1,5 +1,8 @@
-#include "Graphics.h"
 #include "Menus.h"
+#include "QtForms.h"
+#include "QtGraphics.h"
+#include "QtMenus.h"
+#include "QtStdCtrls.h"
 #include "Scaling.h"
 #include "StdCtrls.h"
 #include "Unit1.h"
@@ -26,9 +29,9 @@ protected:
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window was left behind";
     }
     void ShowActive() {
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->Native()->show();
+        QApplication::setActiveWindow(form->Native());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Native()));
     }
     std::vector<TEdit*> Edits() const {
         return {form->edit1,  form->Edit2,  form->Edit3, form->Edit4, form->Edit5,
@@ -40,9 +43,10 @@ protected:
 
 TEST_F(Form1Layout, WindowHasItsDesignedPlaceSizeAndCaption) {
     EXPECT_EQ(form->Caption(), "Form1");
-    EXPECT_EQ(form->pos(), QPoint(200, 106));
-    EXPECT_EQ(form->size(), QSize(530, 476)) << "no frame here: the window takes the outer size";
-    EXPECT_EQ(form->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(form->Native()->pos(), QPoint(200, 106));
+    EXPECT_EQ(form->Native()->size(), QSize(530, 476))
+        << "no frame here: the window takes the outer size";
+    EXPECT_EQ(form->Native()->minimumSize(), QSize(0, 0));
 }
 
 TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
@@ -53,7 +57,8 @@ TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
                                       {112, 352, 369, 21}};
     const auto edits = Edits();
     for (std::size_t k = 0; k < edits.size(); ++k) {
-        EXPECT_EQ(edits[k]->geometry(), expected[k]) << edits[k]->objectName().toStdString();
+        EXPECT_EQ(edits[k]->Native()->geometry(), expected[k])
+            << edits[k]->Native()->objectName().toStdString();
         EXPECT_EQ(edits[k]->Text(), "");
     }
 }
@@ -79,11 +84,13 @@ TEST_F(Form1Layout, LabelsHoldTheirCaptionsAndEndBeforeTheirBoxes) {
              {form->Label11, {16, 264}, "unio", form->Edit11},
              {form->Label12, {16, 312}, "metszet", form->Edit12},
              {form->Label13, {16, 360}, "osszefuttatas", form->Edit13}}) {
-        EXPECT_EQ(row.label->pos(), row.at) << row.caption;
+        EXPECT_EQ(row.label->Native()->pos(), row.at) << row.caption;
         EXPECT_EQ(row.label->Caption(), row.caption);
-        EXPECT_EQ(row.label->height(), 13) << row.caption;
-        EXPECT_LE(row.label->x() + row.label->width(), row.box->x() + 2) << row.caption;
-        EXPECT_EQ(row.label->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(row.label->Native()->height(), 13) << row.caption;
+        EXPECT_LE(row.label->Native()->x() + row.label->Native()->width(),
+                  row.box->Native()->x() + 2)
+            << row.caption;
+        EXPECT_EQ(row.label->Native()->focusPolicy(), Qt::NoFocus);
     }
 }
 
@@ -106,7 +113,7 @@ TEST_F(Form1Layout, MenuHasItsEntriesInOrder) {
               (std::vector<std::string>{"unio1:unio", "metszet1:metszet",
                                         "osszefuttatas1:osszefuttatas"}));
     EXPECT_EQ(captions(form->rendezes1->Items()), (std::vector<std::string>{"buborek1:buborek"}));
-    EXPECT_EQ(form->menuBar()->actions().size(), 3);
+    EXPECT_EQ(form->Native()->menuBar()->actions().size(), 3);
 }
 
 QStringList ActionTexts(const QList<QAction*>& actions) {
@@ -117,66 +124,66 @@ QStringList ActionTexts(const QList<QAction*>& actions) {
 }
 
 TEST_F(Form1Layout, BarAcceleratorsAtOnceSubmenuOnesOnFirstOpening) {
-    EXPECT_EQ(ActionTexts(form->menuBar()->actions()),
+    EXPECT_EQ(ActionTexts(form->Native()->menuBar()->actions()),
               (QStringList{"&egy tomb", "&tobb tomb", "&rendezes"}));
-    QMenu* submenu = form->egytomb1->Submenu();
+    QMenu* submenu = form->egytomb1->Native()->Submenu;
     EXPECT_EQ(submenu->actions().front()->text(), "osszegzes") << "not before the first opening";
 
     emit submenu->aboutToShow();
     EXPECT_EQ(ActionTexts(submenu->actions()),
               (QStringList{"&osszegzes", "&eldontes", "&max elem", "m&in elem", "&linearis kereses",
                            "lo&garitmikus kereses", "meg&szamlalas"}));
-    emit form->tobbtomb1->Submenu()->aboutToShow();
-    EXPECT_EQ(ActionTexts(form->tobbtomb1->Submenu()->actions()),
+    emit form->tobbtomb1->Native()->Submenu->aboutToShow();
+    EXPECT_EQ(ActionTexts(form->tobbtomb1->Native()->Submenu->actions()),
               (QStringList{"&unio", "&metszet", "&osszefuttatas"}));
-    emit form->rendezes1->Submenu()->aboutToShow();
-    EXPECT_EQ(form->buborek1->Action()->text(), "&buborek");
+    emit form->rendezes1->Native()->Submenu->aboutToShow();
+    EXPECT_EQ(form->buborek1->Native()->Action->text(), "&buborek");
 }
 
 TEST_F(Form1Layout, FocusStartsInTheSumBoxAndTabWrapsBothWays) {
     ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), form->edit1);
+    EXPECT_EQ(QApplication::focusWidget(), form->edit1->Native());
     const auto edits = Edits();
     for (std::size_t k = 1; k <= edits.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), edits[k % edits.size()]) << k;
+        EXPECT_EQ(QApplication::focusWidget(), edits[k % edits.size()]->Native()) << k;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit13);
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit13->Native());
 }
 
 TEST_F(Form1Layout, TabSelectsTheWholeTextAClickDoesNot) {
     form->Edit2->SetText("12");
     form->Edit3->SetText("nincs ilyen elem");
     ShowActive();
-    QTest::keyClick(form->edit1, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit2);
-    EXPECT_EQ(form->Edit2->selectedText(), "12");
-    QTest::mouseClick(form->Edit3, Qt::LeftButton, {}, QPoint(20, 10));
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit3);
-    EXPECT_FALSE(form->Edit3->hasSelectedText());
-    EXPECT_FALSE(form->Edit2->hasSelectedText()) << "the selection goes with the focus";
+    QTest::keyClick(form->edit1->Native(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit2->Native());
+    EXPECT_EQ(form->Edit2->Native()->selectedText(), "12");
+    QTest::mouseClick(form->Edit3->Native(), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_EQ(QApplication::focusWidget(), form->Edit3->Native());
+    EXPECT_FALSE(form->Edit3->Native()->hasSelectedText());
+    EXPECT_FALSE(form->Edit2->Native()->hasSelectedText()) << "the selection goes with the focus";
 }
 
 TEST_F(Form1Layout, ReactivationGivesTheFocusBack) {
     ShowActive();
-    form->Edit4->setFocus(Qt::MouseFocusReason);
+    form->Edit4->Native()->setFocus(Qt::MouseFocusReason);
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit4);
+    QApplication::setActiveWindow(form->Native());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Native()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit4->Native());
 }
 
 TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     ShowActive();
-    QScrollArea* box = form->ScrollBox();
-    EXPECT_EQ(form->ContentExtent(), QSize(481, 373));
+    QScrollArea* box = form->Native()->ScrollBox();
+    EXPECT_EQ(form->Native()->ContentExtent(), QSize(481, 373));
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the designed size shows everything";
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
-    form->resize(300, 450);
+    form->Native()->resize(300, 450);
     QApplication::processEvents();
     EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
@@ -189,101 +196,14 @@ TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     EXPECT_EQ(bar->value(), std::min(box->viewport()->width(), bar->maximum()));
     EXPECT_FALSE(bar->hasTracking()) << "content moves when the thumb is released";
 
-    form->resize(500, 300);
+    form->Native()->resize(500, 300);
     QApplication::processEvents();
     EXPECT_TRUE(box->verticalScrollBar()->isVisible());
 
-    form->resize(600, 476);
+    form->Native()->resize(600, 476);
     QApplication::processEvents();
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
-}
-
-// ---- The accelerator rule ----
-
-struct AcceleratorCase {
-    const char* name;
-    std::vector<std::string> captions;
-    std::vector<std::string> shown;
-};
-void PrintTo(const AcceleratorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class Accelerators : public testing::TestWithParam<AcceleratorCase> {};
-
-TEST_P(Accelerators, FirstFreeDigitOrLetterInOrder) {
-    const auto& c = GetParam();
-    const auto chosen = AssignAccelerators(c.captions);
-    std::vector<std::string> shown;
-    for (std::size_t k = 0; k < c.captions.size(); ++k)
-        shown.push_back(MnemonicText(c.captions[k], chosen[k]));
-    EXPECT_EQ(shown, c.shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rule, Accelerators,
-    testing::Values(
-        AcceleratorCase{"SubmenuOfOneArray",
-                        {"osszegzes", "eldontes", "max elem", "min elem", "linearis kereses",
-                         "logaritmikus kereses", "megszamlalas"},
-                        {"&osszegzes", "&eldontes", "&max elem", "m&in elem", "&linearis kereses",
-                         "lo&garitmikus kereses", "meg&szamlalas"}},
-        AcceleratorCase{"CaseIsIgnored", {"Alma", "alma", "ALMA"}, {"&Alma", "a&lma", "AL&MA"}},
-        AcceleratorCase{"DigitsCount", {"1 egy", "1 ketto"}, {"&1 egy", "1 &ketto"}},
-        AcceleratorCase{"SpacesAndSignsAreSkipped", {"- ? x", "-- x"}, {"- ? &x", "-- x"}},
-        AcceleratorCase{"NoFreeCharacterGivesNone", {"ab", "ba", "ab"}, {"&ab", "&ba", "ab"}},
-        AcceleratorCase{"AmpersandStaysLiteral", {"& b", "&b"}, {"&& &b", "&&b"}},
-        AcceleratorCase{"NonAsciiIsSkipped",
-                        {"\xc3\xa1"
-                         "b"},
-                        {"\xc3\xa1"
-                         "&b"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// ---- Scaling ----
-
-struct ScalingCase {
-    int ppi;
-    int fontHeight;
-    std::optional<std::pair<int, int>> factor;
-};
-void PrintTo(const ScalingCase& c, std::ostream* os) {
-    *os << c.ppi << " ppi";
-}
-
-class Scaling : public testing::TestWithParam<ScalingCase> {};
-
-// A face whose text height is 13/11 of its character height, as the window font's.
-int ModelTextHeight(int fontHeight) {
-    return MulDivRound(-fontHeight, 13, 11);
-}
-
-TEST_P(Scaling, FontHeightAndFactorForTheScreen) {
-    const auto& c = GetParam();
-    const TLayoutScale scale = ScaleForScreen(-11, 13, c.ppi, ModelTextHeight);
-    EXPECT_EQ(scale.FontHeight, c.fontHeight);
-    EXPECT_EQ(scale.Factor, c.factor);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, Scaling,
-                         testing::Values(ScalingCase{96, -11, std::nullopt},
-                                         ScalingCase{100, -11,
-                                                     std::nullopt}, // default font is -11 too
-                                         ScalingCase{103, -11, std::nullopt},
-                                         ScalingCase{104, -12, std::make_pair(14, 13)},
-                                         ScalingCase{120, -14, std::make_pair(17, 13)},
-                                         ScalingCase{144, -17, std::make_pair(20, 13)},
-                                         ScalingCase{192, -22, std::make_pair(26, 13)}),
-                         [](const auto& info) { return std::to_string(info.param.ppi); });
-
-TEST(Scaling, EdgesAreScaledAndRoundedSizeFollows) {
-    EXPECT_EQ(ScaleBounds({440, 64, 41, 21}, 17, 13), (TBounds{575, 84, 54, 27}));
-    EXPECT_EQ(ScaleBounds({16, 72, 49, 13}, 2, 1), (TBounds{32, 144, 98, 26}));
-    EXPECT_EQ(ScaleBounds({80, 16, 57, 21}, 13, 13), (TBounds{80, 16, 57, 21}));
-    EXPECT_EQ(MulDivRound(-11, 120, 96), -14);
-    EXPECT_EQ(MulDivRound(-11, 144, 96), -17) << "halves round away from zero";
-    EXPECT_EQ(MulDivRound(5, 1, 2), 3);
 }
 
 TEST(Scaling, RealFontIsMeasuredLikeTheDesign) {
@@ -310,7 +230,7 @@ TEST_F(Form1Layout, ScreenReadersNameEachBoxByItsLabel) {
         {form->Edit10, "masik sorozat"},
         {form->Edit13, "osszefuttatas"}};
     for (const auto& [box, name] : expected) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box->Native());
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), name);
     }
@@ -322,19 +242,20 @@ namespace {
 
 TEST_F(Form1Layout, MenuKeysBelongToTheBar) {
     ShowActive();
-    QTest::keyClicks(form->edit1, "5");
+    QTest::keyClicks(form->edit1->Native(), "5");
     for (Qt::Key key : {Qt::Key_O, Qt::Key_1, Qt::Key_Z})
-        QTest::keyClick(form->edit1, key, Qt::AltModifier);
+        QTest::keyClick(form->edit1->Native(), key, Qt::AltModifier);
     EXPECT_EQ(form->edit1->Text(), "5") << "Alt with a key types nothing";
-    EXPECT_EQ(form->menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(form->Native()->menuBar()->activeAction(), nullptr);
 
-    QTest::keyClick(form->edit1, Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form->menuBar()->activeAction(), form->egytomb1->Action())
+    QTest::keyClick(form->edit1->Native(), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->Native()->menuBar()->activeAction(), form->egytomb1->Native()->Action)
         << "Shift makes no difference";
-    form->egytomb1->Submenu()->close();
-    QTest::keyClick(form->edit1, Qt::Key_F10);
-    EXPECT_EQ(form->menuBar()->activeAction(), form->egytomb1->Action()) << "F10 enters the bar";
-    form->egytomb1->Submenu()->close();
+    form->egytomb1->Native()->Submenu->close();
+    QTest::keyClick(form->edit1->Native(), Qt::Key_F10);
+    EXPECT_EQ(form->Native()->menuBar()->activeAction(), form->egytomb1->Native()->Action)
+        << "F10 enters the bar";
+    form->egytomb1->Native()->Submenu->close();
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // application object the program uses.
 #include "Application.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>

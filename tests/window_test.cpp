@@ -1,5 +1,8 @@
 #include "Application.h"
 #include "Menus.h"
+#include "QtForms.h"
+#include "QtMenus.h"
+#include "QtStdCtrls.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "Unit1.h"
@@ -34,10 +37,10 @@ protected:
 
     void TypeSearched(const QString& text) {
         form->Edit2->SetText("");
-        QTest::keyClicks(form->Edit2, text);
+        QTest::keyClicks(form->Edit2->Native(), text);
     }
     // The path a menu choice takes: the entry's action, then its click.
-    static void Choose(TMenuItem* item) { item->Action()->trigger(); }
+    static void Choose(TMenuItem* item) { item->Native()->Action->trigger(); }
 
     std::vector<TMenuItem*> Commands() const {
         return {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
@@ -153,7 +156,7 @@ TEST_F(Form1Test, TheSameCommandTwiceWritesTheSameText) {
 }
 
 TEST_F(Form1Test, TextTypedIntoAResultBoxStaysUntilItsOwnCommand) {
-    QTest::keyClicks(form->Edit4, "mine");
+    QTest::keyClicks(form->Edit4->Native(), "mine");
     TypeSearched("3");
     Choose(form->osszegzes1);
     Choose(form->megszamlalas1);

@@ -1,4 +1,4 @@
-#include "Graphics.h"
+#include "QtGraphics.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,6 +1,7 @@
-#include "StdCtrls.h"
+#include "QtStdCtrls.h"
 
-#include "Graphics.h"
+#include "QtGraphics.h"
+#include "StdCtrls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -42,9 +43,10 @@ bool IsWordChar(QChar c) {
 // (through the label's buddy), and its text as the value.
 class TEditAccessible : public QAccessibleWidget {
 public:
-    explicit TEditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit TEditAccessible(TNativeEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return static_cast<const TEdit*>(widget())->text();
+        if (t == QAccessible::Value) return static_cast<const TNativeEdit*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -56,12 +58,28 @@ public:
 };
 
 QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object) {
-    if (auto* edit = dynamic_cast<TEdit*>(object)) return new TEditAccessible(edit);
+    if (auto* edit = dynamic_cast<TNativeEdit*>(object)) return new TEditAccessible(edit);
     return nullptr;
 }
 } // namespace
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+std::string TLabel::Caption() const {
+    return native_->Caption();
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    native_->SetCaption(caption);
+}
+
+std::string TEdit::Text() const {
+    return native_->text().toStdString();
+}
+
+void TEdit::SetText(const std::string& text) {
+    native_->setText(QString::fromStdString(text));
+}
+
+TNativeLabel::TNativeLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
@@ -69,20 +87,20 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
 }
 
-void TLabel::SetCaption(const std::string& caption) {
+void TNativeLabel::SetCaption(const std::string& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     setText(QString::fromStdString(caption));
     AutoSize();
 }
 
-void TLabel::AutoSize() {
+void TNativeLabel::AutoSize() {
     resize(QFontMetrics(font()).horizontalAdvance(text()), TextHeight(font()));
 }
 
-// ---- TEdit: text and selection ----
+// ---- TNativeEdit: text and selection ----
 
-TEdit::TEdit(QWidget* parent) : QWidget(parent) {
+TNativeEdit::TNativeEdit(QWidget* parent) : QWidget(parent) {
     static const bool factoryInstalled = (QAccessible::installFactory(EditAccessibleFactory), true);
     (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
@@ -91,17 +109,9 @@ TEdit::TEdit(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::IBeamCursor);
 }
 
-std::string TEdit::Text() const {
-    return text_.toStdString();
-}
-
-void TEdit::SetText(const std::string& value) {
-    setText(QString::fromStdString(value));
-}
-
 // A text written by the program shows from its start, with the caret there,
 // and cannot be undone.
-void TEdit::setText(const QString& value) {
+void TNativeEdit::setText(const QString& value) {
     if (value == text_) return;
     text_ = value;
     undoText_.clear();
@@ -110,35 +120,35 @@ void TEdit::setText(const QString& value) {
     Changed();
 }
 
-int TEdit::BoxHeight() const {
+int TNativeEdit::BoxHeight() const {
     return TextHeight(font()) + 8 * BorderHeight;
 }
 
-QString TEdit::selectedText() const {
+QString TNativeEdit::selectedText() const {
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
-void TEdit::setSelection(int start, int length) {
+void TNativeEdit::setSelection(int start, int length) {
     const int size = static_cast<int>(text_.size());
     anchor_ = std::clamp(start, 0, size);
     cursor_ = std::clamp(start + length, 0, size);
     RestartBlink();
 }
 
-void TEdit::selectAll() {
+void TNativeEdit::selectAll() {
     anchor_ = 0;
     cursor_ = static_cast<int>(text_.size());
     RestartBlink();
 }
 
-void TEdit::Insert(const QString& text) {
+void TNativeEdit::Insert(const QString& text) {
     const QString line = FirstLine(text);
     if (line.isEmpty() && !hasSelectedText()) return;
     Replace(selectionStart(), selectionEnd(), line);
 }
 
 // One step of undo, as the classic box keeps: undoing twice redoes.
-void TEdit::Undo() {
+void TNativeEdit::Undo() {
     if (undoText_.isNull()) return;
     std::swap(text_, undoText_);
     std::swap(cursor_, undoCursor_);
@@ -146,13 +156,13 @@ void TEdit::Undo() {
     Changed();
 }
 
-void TEdit::MoveTo(int position, bool extend) {
+void TNativeEdit::MoveTo(int position, bool extend) {
     cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
     if (!extend) anchor_ = cursor_;
     RestartBlink();
 }
 
-void TEdit::Replace(int from, int to, const QString& with) {
+void TNativeEdit::Replace(int from, int to, const QString& with) {
     if (from == to && with.isEmpty()) return;
     undoText_ = text_;
     undoCursor_ = cursor_;
@@ -161,11 +171,11 @@ void TEdit::Replace(int from, int to, const QString& with) {
     Changed();
 }
 
-void TEdit::DeleteSelection() {
+void TNativeEdit::DeleteSelection() {
     Replace(selectionStart(), selectionEnd(), {});
 }
 
-void TEdit::Copy(bool primarySelection) const {
+void TNativeEdit::Copy(bool primarySelection) const {
     if (!hasSelectedText()) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (primarySelection && !clipboard->supportsSelection()) return;
@@ -175,7 +185,7 @@ void TEdit::Copy(bool primarySelection) const {
 
 // Positions step over whole characters: never between the two halves of a
 // character outside the Basic Multilingual Plane.
-int TEdit::NextPosition(int position) const {
+int TNativeEdit::NextPosition(int position) const {
     if (position >= text_.size()) return position;
     ++position;
     if (position < text_.size() && text_[position].isLowSurrogate() &&
@@ -184,7 +194,7 @@ int TEdit::NextPosition(int position) const {
     return position;
 }
 
-int TEdit::PreviousPosition(int position) const {
+int TNativeEdit::PreviousPosition(int position) const {
     if (position <= 0) return 0;
     --position;
     if (position > 0 && text_[position].isLowSurrogate() && text_[position - 1].isHighSurrogate())
@@ -192,7 +202,7 @@ int TEdit::PreviousPosition(int position) const {
     return position;
 }
 
-int TEdit::NextWord(int position) const {
+int TNativeEdit::NextWord(int position) const {
     const int size = static_cast<int>(text_.size());
     while (position < size && IsWordChar(text_[position]))
         ++position;
@@ -201,7 +211,7 @@ int TEdit::NextWord(int position) const {
     return position;
 }
 
-int TEdit::PreviousWord(int position) const {
+int TNativeEdit::PreviousWord(int position) const {
     while (position > 0 && !IsWordChar(text_[position - 1]))
         --position;
     while (position > 0 && IsWordChar(text_[position - 1]))
@@ -209,7 +219,7 @@ int TEdit::PreviousWord(int position) const {
     return position;
 }
 
-void TEdit::Changed() {
+void TNativeEdit::Changed() {
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, text_);
         QAccessible::updateAccessibility(&event);
@@ -217,29 +227,29 @@ void TEdit::Changed() {
     RestartBlink();
 }
 
-// ---- TEdit: what is in view ----
+// ---- TNativeEdit: what is in view ----
 
-QRect TEdit::TextRect() const {
+QRect TNativeEdit::TextRect() const {
     return rect().adjusted(EdgeWidth, EdgeWidth, -EdgeWidth, -EdgeWidth);
 }
 
-int TEdit::TextTop() const {
+int TNativeEdit::TextTop() const {
     const QRect r = TextRect();
     return r.top() + (r.height() - TextHeight(font())) / 2;
 }
 
-qreal TEdit::Advance(int from, int to) const {
+qreal TNativeEdit::Advance(int from, int to) const {
     if (to <= from) return 0;
     return QFontMetricsF(font()).horizontalAdvance(text_.mid(from, to - from));
 }
 
 // Every character is at least a pixel wide, so no more than this many can
 // be in view.
-int TEdit::VisibleEnd() const {
+int TNativeEdit::VisibleEnd() const {
     return std::min(static_cast<int>(text_.size()), first_ + TextRect().width() + 1);
 }
 
-void TEdit::ScrollToCursor() {
+void TNativeEdit::ScrollToCursor() {
     const int room = std::max(0, TextRect().width() - CaretWidth);
     first_ = std::clamp(first_, 0, static_cast<int>(text_.size()));
     if (cursor_ < first_) {
@@ -260,7 +270,7 @@ void TEdit::ScrollToCursor() {
     if (first_ < cursor_ && text_[first_].isLowSurrogate()) ++first_;
 }
 
-int TEdit::PositionAt(QPoint point) const {
+int TNativeEdit::PositionAt(QPoint point) const {
     const qreal x = point.x() - TextRect().left();
     if (x < 0) return PreviousPosition(first_); // dragging past the left edge scrolls back
     // The last position whose offset is at most x, then the nearer of it
@@ -283,7 +293,7 @@ int TEdit::PositionAt(QPoint point) const {
     return position;
 }
 
-void TEdit::paintEvent(QPaintEvent*) {
+void TNativeEdit::paintEvent(QPaintEvent*) {
     ScrollToCursor();
     QPainter p(this);
     const QPalette& pal = palette();
@@ -338,9 +348,9 @@ void TEdit::paintEvent(QPaintEvent*) {
     }
 }
 
-// ---- TEdit: keyboard, mouse, focus ----
+// ---- TNativeEdit: keyboard, mouse, focus ----
 
-void TEdit::keyPressEvent(QKeyEvent* event) {
+void TNativeEdit::keyPressEvent(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -407,7 +417,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+void TNativeEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         const int from =
             std::clamp(cursor_ + event->replacementStart(), 0, static_cast<int>(text_.size()));
@@ -417,7 +427,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     const int start = std::max(0, cursor_ - SurroundingText);
     switch (query) {
     case Qt::ImEnabled:
@@ -442,7 +452,7 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
-void TEdit::mousePressEvent(QMouseEvent* event) {
+void TNativeEdit::mousePressEvent(QMouseEvent* event) {
     const int position = PositionAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         const bool extend = event->modifiers() & Qt::ShiftModifier;
@@ -455,12 +465,12 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void TEdit::mouseMoveEvent(QMouseEvent* event) {
+void TNativeEdit::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_ && (event->buttons() & Qt::LeftButton))
         MoveTo(PositionAt(event->position().toPoint()), true);
 }
 
-void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+void TNativeEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragging_ = false;
         Copy(true);
@@ -470,7 +480,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+void TNativeEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     int from = PositionAt(event->position().toPoint());
     int to = from;
@@ -484,25 +494,25 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     Copy(true);
 }
 
-void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+void TNativeEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const bool selected = hasSelectedText();
     const bool pastable = !QGuiApplication::clipboard()->text().isEmpty();
-    menu.addAction("Visszavonas", this, &TEdit::Undo)->setEnabled(!undoText_.isNull());
+    menu.addAction("Visszavonas", this, &TNativeEdit::Undo)->setEnabled(!undoText_.isNull());
     menu.addSeparator();
     menu.addAction("Kivagas", this, [this] { Copy(false), DeleteSelection(); })
         ->setEnabled(selected);
     menu.addAction("Masolas", this, [this] { Copy(false); })->setEnabled(selected);
     menu.addAction("Beillesztes", this, [this] { Insert(QGuiApplication::clipboard()->text()); })
         ->setEnabled(pastable);
-    menu.addAction("Torles", this, &TEdit::DeleteSelection)->setEnabled(selected);
+    menu.addAction("Torles", this, &TNativeEdit::DeleteSelection)->setEnabled(selected);
     menu.addSeparator();
-    menu.addAction("Mindet kijeloli", this, &TEdit::selectAll)->setEnabled(!text_.isEmpty());
+    menu.addAction("Mindet kijeloli", this, &TNativeEdit::selectAll)->setEnabled(!text_.isEmpty());
     menu.exec(event->globalPos());
 }
 
 // Entered by the keyboard, the box selects its whole text; by a click, not.
-void TEdit::focusInEvent(QFocusEvent* event) {
+void TNativeEdit::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
          reason == Qt::ShortcutFocusReason) &&
@@ -514,7 +524,7 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 
 // The selection goes when another control takes the focus, and is kept
 // hidden while a menu or another window has it.
-void TEdit::focusOutEvent(QFocusEvent* event) {
+void TNativeEdit::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         anchor_ = cursor_;
     blink_.stop();
@@ -523,7 +533,7 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-void TEdit::timerEvent(QTimerEvent* event) {
+void TNativeEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
     caretShown_ = !caretShown_;
     update();
@@ -531,7 +541,7 @@ void TEdit::timerEvent(QTimerEvent* event) {
 
 // The caret shows at once after it moves, then blinks; it stays still
 // where the desktop asks for no blinking.
-void TEdit::RestartBlink() {
+void TNativeEdit::RestartBlink() {
     caretShown_ = true;
     blink_.stop();
     const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;

@@ -1,10 +1,11 @@
-#include "Forms.h"
+#include "QtForms.h"
 
+#include "Bindings.h"
 #include "Dispatch.h"
-#include "Graphics.h"
-#include "Menus.h"
+#include "QtGraphics.h"
+#include "QtMenus.h"
+#include "QtStdCtrls.h"
 #include "Scaling.h"
-#include "StdCtrls.h"
 #include "X11Frame.h"
 
 #include <QEvent>
@@ -16,47 +17,29 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
-#include <map>
-#include <stdexcept>
 
 namespace {
-
-template <class T>
-void BindComponent(const TBindings& bindings, const std::string& name, T* component) {
-    const auto found = bindings.Components.find(name);
-    if (found == bindings.Components.end()) return;
-    T** const* reference = std::get_if<T**>(&found->second);
-    if (!reference)
-        throw std::logic_error("component " + name + " is bound to a field of another kind");
-    **reference = component;
-}
-
-TNotifyEvent FindEvent(const TBindings& bindings, const std::string& name) {
-    if (name.empty()) return {};
-    const auto found = bindings.Events.find(name);
-    if (found == bindings.Events.end()) throw std::logic_error("no event handler named " + name);
-    return found->second;
-}
-
-std::unique_ptr<TMenuItem> BuildMenuItem(const TMenuItemDef& def, const TBindings& bindings) {
-    auto item = std::make_unique<TMenuItem>(def.Name, def.Caption);
-    item->OnClick = FindEvent(bindings, def.OnClick);
-    BindComponent(bindings, def.Name, item.get());
-    for (const auto& child : def.Items)
-        item->Add(BuildMenuItem(child, bindings));
-    return item;
-}
-
 TBounds BoundsOf(const QWidget* w) {
     return {w->x(), w->y(), w->width(), w->height()};
 }
 void SetBounds(QWidget* w, const TBounds& b) {
     w->setGeometry(b.Left, b.Top, b.Width, b.Height);
 }
-
 } // namespace
 
-TForm::TForm() {
+TForm::TForm() : native_(std::make_unique<TNativeForm>()) {}
+
+TForm::~TForm() = default;
+
+std::string TForm::Caption() const {
+    return native_->windowTitle().toStdString();
+}
+
+void TForm::Load(const TFormDef& def, const TBindings& bindings) {
+    native_->Load(this, def, bindings);
+}
+
+TNativeForm::TNativeForm() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
@@ -76,74 +59,61 @@ TForm::TForm() {
     layout()->setSizeConstraint(QLayout::SetNoConstraint); // the window may shrink to nothing
 }
 
-TForm::~TForm() = default;
+TNativeForm::~TNativeForm() = default;
 
-std::string TForm::Caption() const {
-    return windowTitle().toStdString();
-}
-
-QSize TForm::ContentExtent() const {
+QSize TNativeForm::ContentExtent() const {
     return client_->size();
 }
 
-void TForm::Load(const TFormDef& def, const TBindings& bindings) {
+void TNativeForm::Load(TForm* form, const TFormDef& def, const TBindings& bindings) {
     setObjectName(QString::fromStdString(def.Name));
     setWindowTitle(QString::fromStdString(def.Caption));
     client_->setFont(WindowFont(def.FontName, def.FontHeight));
 
     for (const auto& d : def.Labels) {
-        auto* label = new TLabel(client_);
-        label->setObjectName(QString::fromStdString(d.Name));
-        label->setGeometry(d.Left, d.Top, d.Width, d.Height);
-        label->SetCaption(d.Caption);
-        BindComponent(bindings, d.Name, label);
-        labels_.push_back(label);
+        auto* native = new TNativeLabel(client_);
+        native->setObjectName(QString::fromStdString(d.Name));
+        native->setGeometry(d.Left, d.Top, d.Width, d.Height);
+        native->SetCaption(d.Caption);
+        labels_.push_back(std::make_unique<TLabel>(native));
+        BindComponent(bindings, d.Name, labels_.back().get());
     }
 
-    std::vector<std::pair<int, TEdit*>> byTabOrder;
-    std::map<std::string, TEdit*> byName;
+    std::vector<TNativeEdit*> boxes;
     for (const auto& d : def.Edits) {
-        auto* edit = new TEdit(client_);
-        edit->setObjectName(QString::fromStdString(d.Name));
-        edit->setGeometry(d.Left, d.Top, d.Width, d.Height);
-        BindComponent(bindings, d.Name, edit);
-        byTabOrder.emplace_back(d.TabOrder, edit);
-        byName[d.Name] = edit;
+        auto* native = new TNativeEdit(client_);
+        native->setObjectName(QString::fromStdString(d.Name));
+        native->setGeometry(d.Left, d.Top, d.Width, d.Height);
+        boxes.push_back(native);
+    }
+    for (const std::size_t k : TabOrder(def.Edits)) {
+        edits_.push_back(std::make_unique<TEdit>(boxes[k]));
+        BindComponent(bindings, def.Edits[k].Name, edits_.back().get());
     }
     // A screen reader names each box by the label that belongs to it.
     for (std::size_t k = 0; k < def.Labels.size(); ++k)
-        if (const auto box = byName.find(def.Labels[k].FocusControl); box != byName.end())
-            labels_[k]->setBuddy(box->second);
+        for (std::size_t e = 0; e < def.Edits.size(); ++e)
+            if (def.Edits[e].Name == def.Labels[k].FocusControl)
+                labels_[k]->Native()->setBuddy(boxes[e]);
 
-    std::stable_sort(byTabOrder.begin(), byTabOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, edit] : byTabOrder)
-        edits_.push_back(edit);
-
-    BuildMenu(def, bindings);
+    menu_ = BuildMainMenu(def.Menu, bindings);
+    RealizeMenu(*menu_, this, menuBar());
     ScaleForScreen(def);
 
     for (std::size_t k = 1; k < edits_.size(); ++k)
-        setTabOrder(edits_[k - 1], edits_[k]);
-    if (!edits_.empty()) edits_.front()->setFocus(); // takes effect when the window activates
+        setTabOrder(edits_[k - 1]->Native(), edits_[k]->Native());
+    // The first box takes the focus when the window activates.
+    if (!edits_.empty()) edits_.front()->Native()->setFocus();
 
     outerSize_ = QSize(def.Width, def.Height);
     move(def.Left, def.Top);
     resize(outerSize_);
 
     if (const TNotifyEvent onCreate = FindEvent(bindings, def.OnCreate))
-        Dispatch([&] { onCreate(this); });
+        Dispatch([&] { onCreate(form); });
 }
 
-void TForm::BuildMenu(const TFormDef& def, const TBindings& bindings) {
-    menu_ = std::make_unique<TMainMenu>(def.Menu.Name);
-    BindComponent(bindings, def.Menu.Name, menu_.get());
-    for (const auto& item : def.Menu.Items)
-        menu_->Add(BuildMenuItem(item, bindings));
-    menu_->Realize(this, menuBar());
-}
-
-void TForm::ScaleForScreen(const TFormDef& def) {
+void TNativeForm::ScaleForScreen(const TFormDef& def) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int ppi = ScreenPixelsPerInch(screen, def.PixelsPerInch);
     const TLayoutScale scale = ::ScaleForScreen(def.FontHeight, def.TextHeight, ppi, [&](int h) {
@@ -152,14 +122,16 @@ void TForm::ScaleForScreen(const TFormDef& def) {
     client_->setFont(WindowFont(def.FontName, scale.FontHeight));
 
     QRect extent;
-    for (TLabel* label : labels_) {
+    for (const auto& component : labels_) {
+        TNativeLabel* label = component->Native();
         if (scale.Factor)
             SetBounds(label,
                       ScaleBounds(BoundsOf(label), scale.Factor->first, scale.Factor->second));
         label->AutoSize();
         extent |= label->geometry();
     }
-    for (TEdit* edit : edits_) {
+    for (const auto& component : edits_) {
+        TNativeEdit* edit = component->Native();
         if (scale.Factor)
             SetBounds(edit, ScaleBounds(BoundsOf(edit), scale.Factor->first, scale.Factor->second));
         edit->resize(edit->width(), edit->BoxHeight());
@@ -168,7 +140,7 @@ void TForm::ScaleForScreen(const TFormDef& def) {
     client_->resize(extent.right() + 1, extent.bottom() + 1);
 }
 
-bool TForm::event(QEvent* e) {
+bool TNativeForm::event(QEvent* e) {
     if (e->type() == QEvent::KeyPress && menu_) {
         // Keys no control took. F10 and Alt with a key belong to the menu
         // bar, as in a standard one; Alt with a key that is not a bar letter
@@ -176,13 +148,13 @@ bool TForm::event(QEvent* e) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
-            menu_->EnterKeyboardMode();
+            EnterKeyboardMode(*menu_, menuBar());
             return true;
         }
         const bool modifierAlone = key->key() >= Qt::Key_Shift && key->key() <= Qt::Key_AltGr;
         if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
             !modifierAlone) {
-            menu_->OpenByAccelerator(key->key());
+            OpenByAccelerator(*menu_, menuBar(), key->key());
             return true;
         }
     }
@@ -215,7 +187,7 @@ bool TForm::event(QEvent* e) {
 
 // The window manager's frame is known only once the window is mapped; from
 // then on the outer rectangle, not the client area, has the designed size.
-void TForm::FitOuterFrame() {
+void TNativeForm::FitOuterFrame() {
     if (frameFitted_ || !isVisible()) return;
     const QRect frame = frameGeometry();
     const QRect inner = geometry();

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <string>
+
+// The Qt controls behind TLabel and TEdit.
+
+// A caption beside a box: sizes itself to its text, never takes the focus.
+class TNativeLabel : public QLabel {
+public:
+    explicit TNativeLabel(QWidget* parent);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    // Width and height become the extent of the caption in the label's font.
+    void AutoSize();
+
+private:
+    std::string caption_;
+};
+
+// A single-line, editable box with no length limit of its own.
+//
+// It keeps its text as one string and lays out only the part in view,
+// which starts at a character, as in the classic edit box: a box holding
+// megabytes costs no more to paint, blink or type into than a short one.
+// Qt's line edit would shape the whole text on every change and paint.
+class TNativeEdit : public QWidget {
+public:
+    explicit TNativeEdit(QWidget* parent);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+
+    // Text height plus eight border heights: the box follows its font.
+    int BoxHeight() const;
+
+    int cursorPosition() const { return cursor_; }
+    void setCursorPosition(int position) { MoveTo(position, false); }
+    bool hasSelectedText() const { return anchor_ != cursor_; }
+    int selectionStart() const { return std::min(anchor_, cursor_); }
+    int selectionEnd() const { return std::max(anchor_, cursor_); }
+    QString selectedText() const;
+    void setSelection(int start, int length);
+    void selectAll();
+
+    // Replaces the selection with the first line of `text`, as typing and
+    // pasting do; can be undone.
+    void Insert(const QString& text);
+    void Undo();
+
+    // The first character in view, and the position nearest to a point.
+    int FirstVisible() const { return first_; }
+    int PositionAt(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void MoveTo(int position, bool extend);
+    void Replace(int from, int to, const QString& with);
+    void DeleteSelection();
+    void Copy(bool primarySelection) const;
+    int NextPosition(int position) const;
+    int PreviousPosition(int position) const;
+    int NextWord(int position) const;
+    int PreviousWord(int position) const;
+    QRect TextRect() const;
+    int TextTop() const;
+    qreal Advance(int from, int to) const;
+    int VisibleEnd() const;
+    void ScrollToCursor();
+    void Changed();
+    void RestartBlink();
+
+    QString text_;
+    int cursor_ = 0;
+    int anchor_ = 0; // the other end of the selection; equal to cursor_ when none
+    int first_ = 0;  // the first character in view
+    QString undoText_;
+    int undoCursor_ = 0;
+    bool dragging_ = false;
+    bool caretShown_ = false;
+    QBasicTimer blink_;
+};
