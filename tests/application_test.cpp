@@ -9,6 +9,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -42,7 +43,8 @@ protected:
         bool modal = false, onScreen = false;
         QString button;
         Qt::WindowFlags flags;
-        QImage drawn; // the message as the box draws it
+        QImage drawn;   // the message as the box draws it
+        QString copied; // what Ctrl+C in the box puts on the clipboard
     };
 
     // Runs `command` and answers the box it opens with OK.
@@ -59,9 +61,13 @@ protected:
                     box->screen()->availableGeometry().contains(box->frameGeometry()),
                     box->buttons().front()->text(),
                     box->windowFlags(),
+                    {},
                     {}};
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
                 seen.drawn = label->grab().toImage();
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            seen.copied = QGuiApplication::clipboard()->text();
             QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         });
         command->Click();
@@ -77,6 +83,9 @@ TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
     const Seen seen = RunAndDismiss(form->eldontes1);
     EXPECT_EQ(seen.title.toStdString(), Application->Title());
     EXPECT_EQ(seen.text, QString("'12x' is not a valid integer value.")) << "nothing added";
+    const QString rule = "---------------------------\n";
+    EXPECT_EQ(seen.copied,
+              rule + seen.title + "\n" + rule + seen.text + "\n" + rule + "OK\n" + rule);
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_EQ(seen.button, "OK");

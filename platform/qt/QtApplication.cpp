@@ -6,7 +6,9 @@
 #include "SysUtils.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -53,10 +55,11 @@ void ChoosePlatform() {
             qputenv("QT_QPA_PLATFORM", "xcb");
         } else {
             qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // tried in that order
-            displaysTried += ", no Wayland compositor at WAYLAND_DISPLAY=" + wayland.toStdString();
+            displaysTried +=
+                ", no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
         }
     } else if (!wayland.isEmpty()) {
-        displaysTried = "no Wayland compositor at WAYLAND_DISPLAY=" + wayland.toStdString();
+        displaysTried = "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
     }
 }
 
@@ -137,6 +140,31 @@ void EndOnTerminationSignals() {
         ::sigaction(signal, &action, nullptr);
 }
 
+// Ctrl+C in a message box copies it as a Windows message box does, which Qt
+// offers on Windows alone: title, text and button between rules.
+class BoxCopier : public QObject {
+public:
+    explicit BoxCopier(QMessageBox* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        const QString rule = QStringLiteral("---------------------------\n");
+        QString buttons;
+        for (const QAbstractButton* button : box_->buttons())
+            buttons += button->text() + u'\n';
+        QGuiApplication::clipboard()->setText(rule + box_->windowTitle() + u'\n' + rule +
+                                              box_->text() + u'\n' + rule + buttons + rule);
+        return true;
+    }
+
+private:
+    QMessageBox* box_;
+};
 } // namespace
 
 std::string ExecutablePath() {
@@ -218,5 +246,6 @@ void TApplication::ShowException(const std::exception& error) {
     // A plain button: a standard one loads a fresh icon for every box, and
     // Qt's pixmap cache keeps each of them.
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    new BoxCopier(&box);
     box.exec();
 }
