@@ -144,3 +144,25 @@ std::string ShortenedForDisplay(const std::string& text) {
     const std::size_t tailOffset = tail < points.size() ? points[tail].offset : text.size();
     return text.substr(0, points[head].offset) + "\u2026" + text.substr(tailOffset);
 }
+
+std::string IsolatedForDrawing(const std::string& text) {
+    const std::size_t first = text.find('\'');
+    const std::size_t last = text.rfind('\'');
+    if (first == std::string::npos || last == first) return text;
+    const std::string firstStrongIsolate = "\u2068", popIsolate = "\u2069";
+    std::string result = text.substr(0, first + 1) + firstStrongIsolate;
+    // An isolate the input opens is closed before ours; a pop the input
+    // holds beyond what it opened would close ours, and is left out.
+    int open = 0;
+    for (std::size_t at = first + 1; at < last;) {
+        const auto [c, length] = Decode(text, at);
+        const bool keep = c != 0x2069 || open > 0;
+        if (c >= 0x2066 && c <= 0x2068) ++open;
+        if (c == 0x2069 && open > 0) --open;
+        if (keep) result.append(text, at, length);
+        at += length;
+    }
+    for (; open > 0; --open)
+        result += popIsolate;
+    return result + popIsolate + text.substr(last);
+}

@@ -16,3 +16,10 @@ std::string ErrorBoxText(const std::string& message);
 // megabyte could not be laid out in time, nor fit any screen), cut only
 // between whole characters. UTF-8 in and out.
 std::string ShortenedForDisplay(const std::string& text);
+
+// The error box's text as drawn: the quoted input (from the first "'" to
+// the last) in a directional isolate (U+2068 ... U+2069), so that nothing
+// typed there, a right-to-left override or an isolate left open included,
+// changes the order of the program's own words. The text the box reports
+// and copies stays the message itself. UTF-8 in and out.
+std::string IsolatedForDrawing(const std::string& text);

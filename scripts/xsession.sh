@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A private X server with a window manager, for running the program where
-# there is no display. Source it, then: xsession_start [dpi]; ...; xsession_stop
+# there is no display. Source it, then: xsession_start [dpi [no-wm]]; ...;
+# xsession_stop
 
 xsession_start() {
     local dpi=${1:-96} n
+    XSESSION_WM=
     # The server makes its socket directory where the system has none; the
     # session then takes it away again.
     [[ -d /tmp/.X11-unix ]] && XSESSION_SOCKET_DIR_MADE= || XSESSION_SOCKET_DIR_MADE=1
@@ -16,6 +18,12 @@ xsession_start() {
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+    [[ ${2:-} == no-wm ]] || xsession_start_wm
+}
+
+# Starts the window manager in the running session (xsession_start does,
+# unless told no-wm).
+xsession_start_wm() {
     openbox --sm-disable >/dev/null 2>&1 &
     XSESSION_WM=$!
     for _ in $(seq 100); do

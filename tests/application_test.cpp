@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Menus.h"
 #include "QtForms.h"
+#include "QtGraphics.h"
 #include "QtMenus.h"
 #include "QtStdCtrls.h"
 #include "StdCtrls.h"
@@ -8,6 +9,9 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -38,6 +43,8 @@ protected:
         bool modal = false, onScreen = false;
         QString button;
         Qt::WindowFlags flags;
+        QImage drawn;   // the message as the box draws it
+        QString copied; // what Ctrl+C in the box puts on the clipboard
     };
 
     // Runs `command` and answers the box it opens with OK.
@@ -53,7 +60,14 @@ protected:
                     box->isModal(),
                     box->screen()->availableGeometry().contains(box->frameGeometry()),
                     box->buttons().front()->text(),
-                    box->windowFlags()};
+                    box->windowFlags(),
+                    {},
+                    {}};
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                seen.drawn = label->grab().toImage();
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            seen.copied = QGuiApplication::clipboard()->text();
             QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         });
         command->Click();
@@ -68,8 +82,10 @@ TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
     QTest::keyClicks(form->Edit2->Native(), "12x");
     const Seen seen = RunAndDismiss(form->eldontes1);
     EXPECT_EQ(seen.title.toStdString(), Application->Title());
-    EXPECT_EQ(seen.text, QChar(0x200E) + QString("'12x' is not a valid integer value."))
-        << "marked left to right";
+    EXPECT_EQ(seen.text, QString("'12x' is not a valid integer value.")) << "nothing added";
+    const QString rule = "---------------------------\n";
+    EXPECT_EQ(seen.copied,
+              rule + seen.title + "\n" + rule + seen.text + "\n" + rule + "OK\n" + rule);
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_EQ(seen.button, "OK");
@@ -89,6 +105,36 @@ TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
     EXPECT_FALSE(form->Edit3->Text().empty()) << "the next command works";
 }
 
+// Direction controls in the input neither reach the text the box reports
+// nor reorder what it draws: drawn, zero-width controls around "x" leave
+// the box exactly as "x" alone does (unisolated, a right-to-left override
+// would mirror the whole sentence after it).
+TEST_F(ErrorBox, DrawsTheProgramsWordsInTheirOrderWhateverTheInputHolds) {
+    const auto shown = [&](const QString& typed) {
+        form->Edit2->Native()->setFocus(Qt::MouseFocusReason);
+        form->Edit2->SetText(typed.toStdString());
+        return RunAndDismiss(form->eldontes1);
+    };
+    const Seen plain = shown("x");
+    ASSERT_FALSE(plain.drawn.isNull()) << "the box's label was found";
+    for (const QString& typed :
+         {QStringLiteral("\u202ex"), QStringLiteral("\u2069\u202ex"), QStringLiteral("\u2067x"),
+          QStringLiteral("\u202bx"), QStringLiteral("x\u202e")}) {
+        const Seen seen = shown(typed);
+        EXPECT_EQ(seen.text, "'" + typed + "' is not a valid integer value.") << "as typed";
+        // The label is sized from the text as typed, which may measure a
+        // pixel apart; what both draw is compared.
+        const QRect common = seen.drawn.rect() & plain.drawn.rect();
+        EXPECT_LE(std::abs(seen.drawn.width() - plain.drawn.width()), 2);
+        EXPECT_TRUE(seen.drawn.copy(common) == plain.drawn.copy(common))
+            << "drawn as 'x' is, for input U+"
+            << QString::number(typed[0].unicode(), 16).toStdString();
+    }
+    const Seen hebrew = shown(QStringLiteral("\u05d0"));
+    EXPECT_EQ(hebrew.text, QStringLiteral("'\u05d0' is not a valid integer value."))
+        << "no mark added";
+}
+
 TEST_F(ErrorBox, AMegabyteOfInputStillGivesASmallBoxOnScreen) {
     form->Edit2->SetText(std::string(1 << 20, '9'));
     const Seen seen = RunAndDismiss(form->megszamlalas1);
@@ -99,3 +145,60 @@ TEST_F(ErrorBox, AMegabyteOfInputStillGivesASmallBoxOnScreen) {
 }
 
 } // namespace
+
+// The desktop's scale variables: a sane factor is taken, one outside 0.25 to
+// 8 times 96 ppi (or no number) is ignored with one line naming it.
+struct ScaleCase {
+    const char* variable;
+    const char* value;
+    int ppi;     // the screen's pixels per inch as the layout then sees it
+    bool warned; // one line on standard error
+};
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.variable << "=" << c.value;
+}
+class DesktopScale : public testing::TestWithParam<ScaleCase> {
+protected:
+    void TearDown() override {
+        qunsetenv(GetParam().variable);
+        TakeDesktopScale("tetelek"); // back to the unscaled desktop
+    }
+};
+
+TEST_P(DesktopScale, SaneFactorsAreTakenOthersIgnoredWithOneLine) {
+    const ScaleCase& c = GetParam();
+    qputenv(c.variable, c.value);
+    testing::internal::CaptureStderr();
+    TakeDesktopScale("tetelek");
+    const std::string said = testing::internal::GetCapturedStderr();
+    const int base = ScreenPixelsPerInch(QGuiApplication::primaryScreen(), 0);
+    if (std::string(c.variable) != "QT_FONT_DPI") {
+        EXPECT_EQ(base, c.ppi);
+    }
+    if (c.warned) {
+        EXPECT_EQ(said,
+                  "tetelek: " + std::string(c.variable) + "=" + c.value +
+                      " ignored: not a number from " +
+                      (std::string(c.variable) == "QT_FONT_DPI" ? "24 to 768\n" : "0.25 to 8\n"));
+        if (std::string(c.variable) == "QT_FONT_DPI") {
+            EXPECT_FALSE(qEnvironmentVariableIsSet("QT_FONT_DPI")) << "not left for Qt to apply";
+        }
+    } else {
+        EXPECT_EQ(said, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, DesktopScale,
+                         testing::Values(ScaleCase{"QT_SCALE_FACTOR", "2", 192, false},
+                                         ScaleCase{"QT_SCALE_FACTOR", "0.25", 24, false},
+                                         ScaleCase{"QT_SCALE_FACTOR", "inf", 96, true},
+                                         ScaleCase{"QT_SCALE_FACTOR", "1e6", 96, true},
+                                         ScaleCase{"QT_SCALE_FACTOR", "0.1", 96, true},
+                                         ScaleCase{"QT_SCALE_FACTOR", "nan", 96, true},
+                                         ScaleCase{"QT_SCALE_FACTOR", "two", 96, true},
+                                         ScaleCase{"QT_SCREEN_SCALE_FACTORS", "VGA-1=1.5", 144,
+                                                   false},
+                                         ScaleCase{"QT_SCREEN_SCALE_FACTORS", "VGA-1=9", 96, true},
+                                         ScaleCase{"QT_FONT_DPI", "100000", 96, true},
+                                         ScaleCase{"QT_FONT_DPI", "0", 96, true},
+                                         ScaleCase{"QT_FONT_DPI", "144", 96, false}));

@@ -20,10 +20,9 @@ void UsePrivateHome(const std::filesystem::path& home) {
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     ::setenv("HOME", home.c_str(), 1);
-    for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", "config"},
-                                           std::pair{"XDG_CACHE_HOME", "cache"},
-                                           std::pair{"XDG_DATA_HOME", "data"},
-                                           std::pair{"XDG_RUNTIME_DIR", "runtime"}})
+    for (const auto& [variable, folder] :
+         {std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_CACHE_HOME", "cache"},
+          std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_RUNTIME_DIR", "runtime"}})
         ::setenv(variable, (home / folder).c_str(), 1);
 }
 } // namespace

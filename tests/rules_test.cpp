@@ -114,6 +114,50 @@ TEST(ShortenedForDisplay, BytesThatAreNotUtf8AreCharactersOfTheirOwn) {
               std::string(48, '\xff') + "\xe2\x80\xa6" + std::string(40, '\xff'));
 }
 
+// The drawn error text: the quoted input isolated (FSI ... PDI), the
+// program's words untouched, whatever direction controls the input holds.
+struct IsolationCase {
+    const char* name;
+    const char* text;
+    const char* drawn;
+};
+void PrintTo(const IsolationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class Isolation : public testing::TestWithParam<IsolationCase> {};
+
+TEST_P(Isolation, QuotedInputIsIsolated) {
+    EXPECT_EQ(IsolatedForDrawing(GetParam().text), GetParam().drawn);
+}
+
+#define FSI "\u2068"
+#define PDI "\u2069"
+#define RLO "\u202e"
+#define RLI "\u2067"
+INSTANTIATE_TEST_SUITE_P(
+    ErrorText, Isolation,
+    testing::Values(IsolationCase{"PlainInput", "'12x' is not a valid integer value.",
+                                  "'" FSI "12x" PDI "' is not a valid integer value."},
+                    IsolationCase{"OverrideStaysInside", "'" RLO "5' is not a valid integer value.",
+                                  "'" FSI RLO "5" PDI "' is not a valid integer value."},
+                    IsolationCase{"QuotesInsideTheInput", "'a'b' is not a valid integer value.",
+                                  "'" FSI "a'b" PDI "' is not a valid integer value."},
+                    IsolationCase{"APopBeyondItsOwnIsLeftOut", "'" PDI RLO "5' is not",
+                                  "'" FSI RLO "5" PDI "' is not"},
+                    IsolationCase{"AnIsolateLeftOpenIsClosed", "'" RLI "5' is not",
+                                  "'" FSI RLI "5" PDI PDI "' is not"},
+                    IsolationCase{"MatchedIsolatesStay", "'" RLI "5" PDI "' is not",
+                                  "'" FSI RLI "5" PDI PDI "' is not"},
+                    IsolationCase{"EmptyInput", "'' is not a valid integer value.",
+                                  "'" FSI PDI "' is not a valid integer value."},
+                    IsolationCase{"NoQuotes", "Out of memory", "Out of memory"},
+                    IsolationCase{"OneQuote", "don't", "don't"}),
+    [](const auto& info) { return std::string(info.param.name); });
+#undef FSI
+#undef PDI
+#undef RLO
+#undef RLI
+
 // ---- The accelerator rule ----
 
 struct AcceleratorCase {

@@ -6,10 +6,16 @@
 #include "SysUtils.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QStyle>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,14 +28,81 @@ int qtArgc = 1;
 std::string qtArgv0;
 char* qtArgv[] = {nullptr, nullptr};
 
+// The displays the start tries, named for the user when none answers.
+std::string displaysTried;
+
 // Without a window system Qt gives up with a page of plugin diagnostics and
 // an abort; the user gets one line and an exit code instead.
 void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
     if (type != QtFatalMsg) return;
-    std::fprintf(stderr, "%s: cannot connect to a display: no window system is available\n",
-                 qtArgv0.c_str());
+    std::fprintf(stderr, "%s: cannot connect to a display: %s\n", qtArgv0.c_str(),
+                 displaysTried.empty() ? "no window system is available" : displaysTried.c_str());
     std::_Exit(1);
 }
+
+// Chooses Qt's platform where the user did not: X11 where a DISPLAY is
+// named (the window opens at a place of its own, which only X11 allows,
+// XWayland included), with Wayland after it where a Wayland display is
+// named too, so that a DISPLAY naming no server still gives a window.
+// With Wayland alone, Qt's default (native Wayland) stays.
+void ChoosePlatform() {
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    if (!x11.isEmpty()) {
+        displaysTried = "no X server answers at DISPLAY=" + x11.toStdString();
+        if (wayland.isEmpty()) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        } else {
+            qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // tried in that order
+            displaysTried +=
+                ", no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
+        }
+    } else if (!wayland.isEmpty()) {
+        displaysTried = "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
+    }
+}
+
+// A launcher may start the program with a standard descriptor closed; the
+// next file opened (the display connection) would take its number, and a
+// warning written to standard error would go down that connection. Each
+// missing one reads or writes /dev/null instead.
+void OpenMissingStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened > fd) { // the lower ones are open now, so this is not expected
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+// Draws a message box's text left to right with the typed input isolated
+// (IsolatedForDrawing), in place of the label's own drawing: the label keeps
+// the message itself, which the box reports, copies and gives to a screen
+// reader.
+class IsolatedTextPainter : public QObject {
+public:
+    IsolatedTextPainter(QLabel* label, QString drawn) : QObject(label), drawn_(std::move(drawn)) {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* label = static_cast<QLabel*>(watched);
+        QPainter painter(label);
+        const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, label->alignment())) |
+                          Qt::TextForceLeftToRight | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        label->style()->drawItemText(&painter, label->contentsRect(), flags, label->palette(),
+                                     label->isEnabled(), drawn_, label->foregroundRole());
+        return true;
+    }
+
+private:
+    QString drawn_;
+};
 
 // Once the X server is gone Qt says so and exits from deep inside its event
 // processing; the user gets one line of ours, and nothing runs on against
@@ -67,6 +140,31 @@ void EndOnTerminationSignals() {
         ::sigaction(signal, &action, nullptr);
 }
 
+// Ctrl+C in a message box copies it as a Windows message box does, which Qt
+// offers on Windows alone: title, text and button between rules.
+class BoxCopier : public QObject {
+public:
+    explicit BoxCopier(QMessageBox* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        const QString rule = QStringLiteral("---------------------------\n");
+        QString buttons;
+        for (const QAbstractButton* button : box_->buttons())
+            buttons += button->text() + u'\n';
+        QGuiApplication::clipboard()->setText(rule + box_->windowTitle() + u'\n' + rule +
+                                              box_->text() + u'\n' + rule + buttons + rule);
+        return true;
+    }
+
+private:
+    QMessageBox* box_;
+};
 } // namespace
 
 std::string ExecutablePath() {
@@ -76,6 +174,7 @@ std::string ExecutablePath() {
 }
 
 TApplication::TApplication() {
+    OpenMissingStandardDescriptors(); // before anything can open a file or write a warning
     const std::string executable = ExecutablePath();
     title_ = TitleFromFileName(executable);
     native_ = std::make_unique<TNativeApplication>(executable, title_);
@@ -90,23 +189,19 @@ TApplication::~TApplication() {
 }
 
 TNativeApplication::TNativeApplication(const std::string& executable, const std::string& title) {
-    // Controls are laid out in device pixels and scaled by the form itself;
-    // Qt scaling them once more would double it.
-    TakeDesktopScale();
-    // The window opens at a place of its own, which only X11 allows: where
-    // an X display is there (XWayland too), it is used. With Wayland alone,
-    // Qt's default (native Wayland) stays.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    // The desktop's platform theme (GTK's under GNOME) changes nothing the
-    // layer draws, but can print warnings of its own at start.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
-        qputenv("QT_QPA_PLATFORMTHEME", "generic");
     // Qt sees no arguments of the process: only the program's name, which
     // also names the window's class for the window manager. A title can be
     // empty (a name that starts with "."), a class cannot.
     qtArgv0 = title.empty() ? std::filesystem::path(executable).filename().string() : title;
     qtArgv[0] = qtArgv0.data();
+    // Controls are laid out in device pixels and scaled by the form itself;
+    // Qt scaling them once more would double it.
+    TakeDesktopScale(qtArgv0);
+    ChoosePlatform();
+    // The desktop's platform theme (GTK's under GNOME) changes nothing the
+    // layer draws, but can print warnings of its own at start.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
+        qputenv("QT_QPA_PLATFORMTHEME", "generic");
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
@@ -134,10 +229,10 @@ int TApplication::Run() {
 
 void TApplication::ShowException(const std::exception& error) {
     QWidget* active = QApplication::activeWindow();
-    // Left to right whatever the typed text's direction (the mark sets the
-    // paragraph's direction); a title bar with a close button only.
-    const QString text =
-        QChar(0x200E) + QString::fromStdString(ShortenedForDisplay(ErrorBoxText(MessageOf(error))));
+    // The message itself, drawn left to right with the typed input isolated;
+    // a title bar with a close button only.
+    const std::string message = ShortenedForDisplay(ErrorBoxText(MessageOf(error)));
+    const QString text = QString::fromStdString(message);
     QMessageBox box(
         QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::NoButton,
         active      ? active
@@ -146,8 +241,11 @@ void TApplication::ShowException(const std::exception& error) {
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setLayoutDirection(Qt::LeftToRight);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        new IsolatedTextPainter(label, QString::fromStdString(IsolatedForDrawing(message)));
     // A plain button: a standard one loads a fresh icon for every box, and
     // Qt's pixmap cache keeps each of them.
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    new BoxCopier(&box);
     box.exec();
 }

@@ -187,13 +187,19 @@ bool TNativeForm::event(QEvent* e) {
 
 // The window manager's frame is known only once the window is mapped; from
 // then on the outer rectangle, not the client area, has the designed size.
+// That happens once: a size the user gives the window while it has no frame
+// yet (no manager running) is theirs, and a manager that starts later must
+// not undo it.
 void TNativeForm::FitOuterFrame() {
     if (frameFitted_ || !isVisible()) return;
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const int dw = frame.width() - inner.width();
     const int dh = frame.height() - inner.height();
-    if (dw == 0 && dh == 0) return;
+    if (dw == 0 && dh == 0) {
+        if (inner.size() != outerSize_) frameFitted_ = true;
+        return;
+    }
     frameFitted_ = true;
     const QPoint origin = frame.topLeft();
     resize(outerSize_.width() - dw, outerSize_.height() - dh);

@@ -17,8 +17,10 @@ class QScreen;
 // Takes the scale that the desktop asks of Qt through its variables
 // (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) and removes them with Qt's other
 // scaling switches, so that Qt never scales a window itself: the form scales
-// its controls by its own rule instead. Call before Qt's application exists.
-void TakeDesktopScale();
+// its controls by its own rule instead. A factor outside 0.25 to 8, or a
+// QT_FONT_DPI outside that many times 96, is ignored with one line on
+// standard error that names `program`. Call before Qt's application exists.
+void TakeDesktopScale(const std::string& program);
 
 // The screen's pixels per inch as the desktop asks for them: its logical
 // DPI times the desktop's scale.

@@ -93,4 +93,25 @@ check "Wayland alone: a native window titled Form1" \
 end_program
 check "Wayland alone: ends with 0 on SIGTERM" "$?" "0"
 
+# A DISPLAY that names no X server beside a working Wayland display: the
+# program falls back to a native Wayland window.
+DISPLAY=:199 WAYLAND_DISPLAY=tetelek-test WAYLAND_DEBUG=client "$PROGRAM" \
+    2>"$runtime/fallback.err" &
+program=$!
+for _ in $(seq 200); do
+    grep -q 'xdg_toplevel@[0-9]*.set_title("Form1")' "$runtime/fallback.err" && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+check "DISPLAY naming no server: a native Wayland window" \
+    "$(grep -c 'xdg_toplevel@[0-9]*.set_title("Form1")' "$runtime/fallback.err")" "[1-9][0-9]*"
+end_program
+check "DISPLAY naming no server: ends with 0 on SIGTERM" "$?" "0"
+
+# Neither answers: one line naming both displays, exit code 1.
+output=$(DISPLAY=:199 WAYLAND_DISPLAY=no-such-display "$PROGRAM" 2>&1)
+check "no display answers: exit code 1" "$?" "1"
+check "no display answers: one line naming both" "$output" \
+    "tetelek: cannot connect to a display: no X server answers at DISPLAY=:199, no Wayland compositor answers at WAYLAND_DISPLAY=no-such-display"
+
 exit $((failures > 0))

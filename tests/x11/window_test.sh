@@ -110,6 +110,13 @@ key alt+e e
 box=$(xsession_wait_window tetelek) || box=""
 check "error box appears" "${box:+yes}" "yes"
 shot error-box
+# Ctrl+C in the box copies its title and text: the text is the message,
+# with nothing added (no direction mark).
+key ctrl+c
+copied=$(xclip -o -selection clipboard 2>/dev/null)
+check "the box's copy holds the message as its own line" \
+    "$(printf '%s\n' "$copied" | grep -cxF "'4 ' is not a valid integer value.")" "1"
+check "and no character that is not ASCII" "$(printf '%s' "$copied" | LC_ALL=C grep -c '[^ -~]')" "0"
 key Return
 check "error box closed by Enter" "$(windows_within 5 tetelek 0)" "0"
 check "focus back in the input box with its text" "$(clipboard)" "4 "
@@ -371,6 +378,95 @@ check "an empty title still leaves the window a class" "$(xprop -id "$window" WM
 kill -TERM "$program"
 wait "$program"
 xsession_stop
+
+# A right-to-left override typed before the value: the box draws the
+# program's words in their order (the screenshot shows it), and its copy
+# holds the input as typed.
+xsession_start 96
+start_program "$PROGRAM"
+key Tab
+printf '\xe2\x80\xae5x' | xclip -i -selection clipboard
+key ctrl+v alt+e s
+box=$(xsession_wait_window tetelek) || box=""
+check "an override in the input: the error box" "${box:+shown}" "shown"
+sleep 0.3
+shot error-box-override
+key ctrl+c
+check "and its copy holds the input as typed" \
+    "$(xclip -o -selection clipboard 2>/dev/null | grep -cxF "$(printf "'\xe2\x80\xae5x' is not a valid integer value.")")" "1"
+key Return
+kill -TERM "$program"
+wait "$program"
+
+# Standard descriptors closed, as some launchers start programs, and a Qt
+# warning at start (an unknown style): the warning goes nowhere, the window
+# opens, and a termination signal still ends the program.
+QT_STYLE_OVERRIDE=no-such-style "$PROGRAM" 0<&- 1>&- 2>&- &
+program=$!
+window=$(xsession_wait_window Form1) || window=""
+check "started with 0, 1 and 2 closed: the window opens" "${window:+yes}" "yes"
+check "and standard error is /dev/null" "$(readlink "/proc/$program/fd/2")" "/dev/null"
+kill -TERM "$program"
+ended_within 5 "$program"
+check "and SIGTERM ends it with code 0" "$?" "0"
+xsession_stop
+
+# Scale variables out of range: ignored with one line, the window laid out
+# as at 96 ppi (the same pixels as an unscaled start, but for the caret).
+xsession_start 96
+start_program "$PROGRAM"
+import -window "$window" "$dir/unscaled.png"
+kill -TERM "$program"
+wait "$program"
+while read -r setting; do
+    env "$setting" "$PROGRAM" 2>"$dir/scale.err" &
+    program=$!
+    window=$(xsession_wait_window Form1) || window=""
+    sleep 0.5
+    check "$setting: the window opens" "${window:+yes}" "yes"
+    check "$setting: outer frame at 200,106 sized 530x476" "$(outer_geometry "${window:-0}")" "200,106,530,476"
+    import -window "${window:-root}" "$dir/scaled.png"
+    check "$setting: laid out as unscaled" \
+        "$(compare -metric AE "$dir/unscaled.png" "$dir/scaled.png" null: 2>&1 | cut -d' ' -f1)" "[0-9]|[1-4][0-9]"
+    kill -TERM "$program"
+    wait "$program"
+    check "$setting: one line says it is ignored" "$(cat "$dir/scale.err")" "tetelek: ${setting%%=*}=.* ignored: .*"
+done <<'TABLE'
+QT_SCALE_FACTOR=inf
+QT_SCALE_FACTOR=1e6
+QT_SCREEN_SCALE_FACTORS=0.001
+QT_FONT_DPI=100000
+TABLE
+xsession_stop
+
+# A window manager that starts after the window is on screen: the frame is
+# fitted then to the designed outer size, unless the user resized the window
+# meanwhile, which the manager's arrival must not undo.
+# resize first (WxH, or -) | the client size after the manager started
+while IFS='|' read -r resize expect; do
+    xsession_start 96 no-wm
+    start_program "$PROGRAM"
+    if [[ $resize != - ]]; then
+        xdotool windowsize "$window" "${resize%x*}" "${resize#*x}"
+        sleep 0.5
+    fi
+    xsession_start_wm
+    sleep 1.5
+    size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {print w "x" $2}')
+    if [[ $expect == fitted ]]; then
+        check "manager after the window: fitted to 530x476 outside" \
+            "$(outer_geometry "$window" | cut -d, -f3-)" "530,476"
+    else
+        check "resized to $resize before the manager: kept" "$size" "$expect"
+    fi
+    kill -TERM "$program"
+    wait "$program"
+    xsession_stop
+done <<'TABLE'
+-|fitted
+400x300|400x300
+700x560|700x560
+TABLE
 
 # Losing the X server: one line of our own and exit code 1, promptly.
 xsession_start 96
