@@ -55,19 +55,21 @@ run_at() {
     expect "$out" '^window .* title=Form1 rect=200,106,530,476 .*show=normal' \
         "frame at 200,106, 530 x 476, Wine's own ($ppi ppi)"
     expect "$out" "^control index=0 .*class=Static .*text=\"ppi=$ppi\"" "the program sees $ppi ppi"
-    expect "$out" '^control index=1 .*class=Edit rect=8,28,120,21 .*clientedge=1' \
+    expect "$out" '^control index=1 .*class=Static .*text="font=MS Sans Serif"' \
+        "the prefix has MS Sans Serif"
+    expect "$out" '^control index=2 .*class=Edit rect=8,28,120,21 .*clientedge=1' \
         "edit at its client position with the sunken edge"
-    expect "$out" '^focus .*index=1 .*foreground=1' "focus in the first box at start"
+    expect "$out" '^focus .*index=2 .*foreground=1' "focus in the first box at start"
     expect "$out" '^msgbox none' "no message box at start"
 
     xdotool type --delay 20 abc
     xdotool key Tab
     out=$(probe controls focus selection)
-    expect "$out" '^control index=1 .*text=abc$' "typed text read back"
-    expect "$out" '^focus .*index=2 ' "Tab moves to the second box"
-    expect "$out" '^selection index=2 start=0 end=7$' "Tab selects the whole box"
+    expect "$out" '^control index=2 .*text=abc$' "typed text read back"
+    expect "$out" '^focus .*index=3 ' "Tab moves to the second box"
+    expect "$out" '^selection index=3 start=0 end=7$' "Tab selects the whole box"
     xdotool key Tab
-    expect "$(probe focus selection)" 'selection index=1 start=0 end=3$' "Tab wraps, selecting all"
+    expect "$(probe focus selection)" 'selection index=2 start=0 end=3$' "Tab wraps, selecting all"
 
     # A click puts the caret where it lands: nothing selected.
     local cx cy
@@ -75,8 +77,8 @@ run_at() {
     xdotool mousemove $((cx + 8 + 100)) $((cy + 56 + 10)) click 1
     sleep 0.3
     out=$(probe focus selection)
-    expect "$out" '^focus .*index=2 ' "a click focuses the box"
-    expect "$out" '^selection index=2 start=([0-9]+) end=\1$' "a click selects nothing"
+    expect "$out" '^focus .*index=3 ' "a click focuses the box"
+    expect "$out" '^selection index=3 start=([0-9]+) end=\1$' "a click selects nothing"
 
     xdotool key F2
     probe wait-msgbox >/dev/null || fail "F2 opens no message box"
@@ -86,7 +88,7 @@ run_at() {
     expect "$out" '^msgbox-button id=1 text=OK focused=1' "OK focused in the message box"
     xdotool key Return
     probe wait-no-msgbox >/dev/null || fail "Enter does not close the message box"
-    expect "$(probe focus)" '^focus .*index=2 ' "focus back to the box after the message box"
+    expect "$(probe focus)" '^focus .*index=3 ' "focus back to the box after the message box"
 
     probe close wait-gone >/dev/null || fail "WM_CLOSE does not close the window"
     status=0
