@@ -1,7 +1,6 @@
 #include "ApplicationTexts.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -109,7 +108,15 @@ bool IsBoundary(const std::vector<CodePoint>& p, std::size_t k) {
 } // namespace
 
 std::string TitleFromFileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
+    // The bytes themselves: a library path would convert them through the
+    // system's code page on Windows.
+#ifdef _WIN32
+    constexpr const char* Separators = "\\/:"; // a drive letter ends in ":"
+#else
+    constexpr const char* Separators = "/";
+#endif
+    const std::size_t slash = path.find_last_of(Separators);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     name = name.substr(0, name.find('.'));
     if (name.empty()) return name;
     // Every letter after the first character; bytes that are not UTF-8
