@@ -18,6 +18,9 @@ PACKAGES=(
     weston xwayland qt6-wayland qt6-gtk-platformtheme
     # measuring: system calls of the idle program
     strace time valgrind
+    # the Windows build: cross compiler, GoogleTest's sources, Wine (64-bit
+    # alone: no i386 architecture needed), its fonts, and the installer maker
+    g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis
 )
 
 missing=()
@@ -27,7 +30,7 @@ for package in "${PACKAGES[@]}"; do
 done
 
 if ((${#missing[@]})); then
-    install_line="apt-get install -y --no-install-recommends ${missing[*]}"
+    install_line="apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends ${missing[*]}"
     if [[ $(id -u) -ne 0 ]]; then
         echo "Missing packages. Run as root:" >&2
         echo "  apt-get update && $install_line" >&2
