@@ -1,7 +1,6 @@
 #include "ApplicationTexts.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -109,7 +108,15 @@ bool IsBoundary(const std::vector<CodePoint>& p, std::size_t k) {
 } // namespace
 
 std::string TitleFromFileName(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
+    // Cut by hand: a narrow path on Windows would pass through the ANSI code
+    // page, which cannot hold every UTF-8 name.
+#ifdef _WIN32
+    const char* const separators = "/\\:";
+#else
+    const char* const separators = "/";
+#endif
+    const std::size_t directory = path.find_last_of(separators);
+    std::string name = directory == std::string::npos ? path : path.substr(directory + 1);
     name = name.substr(0, name.find('.'));
     if (name.empty()) return name;
     // Every letter after the first character; bytes that are not UTF-8

@@ -27,28 +27,34 @@ TEST_P(Titles, NameUpToTheFirstDotLowerCasedAfterTheFirstCharacter) {
     EXPECT_EQ(TitleFromFileName(GetParam().path), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileNames, Titles,
-                         testing::Values(TitleCase{"DriveLetterKept", "C:DEMO.EXE", "C:demo"},
-                                         TitleCase{"DirectoryRemoved", "/opt/x/DEMO.EXE", "Demo"},
-                                         TitleCase{"NoExtension", "/usr/bin/tetelek", "tetelek"},
-                                         TitleCase{"CutAtTheFirstDot", "/tmp/a.b.c", "a"},
-                                         TitleCase{"FirstCharacterKept", "/tmp/tETELEK", "tetelek"},
-                                         TitleCase{"HungarianCapitals",
-                                                   "/tmp/\xc3\x81RV\xc3\x8dZT\xc5\xb0R\xc5\x90.exe",
-                                                   "\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91"},
-                                         TitleCase{"AstralFirstCharacter",
-                                                   "/tmp/\xf0\x9d\x90\x80"
-                                                   "AB",
-                                                   "\xf0\x9d\x90\x80"
-                                                   "ab"},
-                                         TitleCase{"Spaces", "/tmp/MY PROGRAM.exe", "My program"},
-                                         TitleCase{"InvalidUtf8KeptButAsciiLowered",
-                                                   "/tmp/A\xff"
-                                                   "B",
-                                                   "A\xff"
-                                                   "b"},
-                                         TitleCase{"LeadingDotGivesEmpty", "/tmp/.hidden", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, Titles,
+    testing::Values(
+#ifdef _WIN32
+        TitleCase{"DriveRemoved", "C:DEMO.EXE", "Demo"},
+        TitleCase{"WindowsDirectoryRemoved", "C:\\Program Files\\tetelek\\DEMO.EXE", "Demo"},
+#else
+        TitleCase{"DriveLetterKept", "C:DEMO.EXE", "C:demo"},
+#endif
+        TitleCase{"DirectoryRemoved", "/opt/x/DEMO.EXE", "Demo"},
+        TitleCase{"NoExtension", "/usr/bin/tetelek", "tetelek"},
+        TitleCase{"CutAtTheFirstDot", "/tmp/a.b.c", "a"},
+        TitleCase{"FirstCharacterKept", "/tmp/tETELEK", "tetelek"},
+        TitleCase{"HungarianCapitals", "/tmp/\xc3\x81RV\xc3\x8dZT\xc5\xb0R\xc5\x90.exe",
+                  "\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91"},
+        TitleCase{"AstralFirstCharacter",
+                  "/tmp/\xf0\x9d\x90\x80"
+                  "AB",
+                  "\xf0\x9d\x90\x80"
+                  "ab"},
+        TitleCase{"Spaces", "/tmp/MY PROGRAM.exe", "My program"},
+        TitleCase{"InvalidUtf8KeptButAsciiLowered",
+                  "/tmp/A\xff"
+                  "B",
+                  "A\xff"
+                  "b"},
+        TitleCase{"LeadingDotGivesEmpty", "/tmp/.hidden", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
     EXPECT_EQ(ErrorBoxText("Done."), "Done.");
@@ -100,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Characters, Shortened,
 
 TEST(ShortenedForDisplay, LongTextKeepsItsStartAndEnd) {
     EXPECT_EQ(ShortenedForDisplay("short"), "short");
-    const std::string message = "'" + std::string(1 << 20, '1') + "' is not a valid integer value.";
+    // Built by appending: "'" + std::string&& trips a false -Wrestrict in GCC 12.
+    std::string message = "'";
+    message.append(1 << 20, '1').append("' is not a valid integer value.");
     const std::string shown = ShortenedForDisplay(message);
     EXPECT_LT(shown.size(), 100u);
     EXPECT_EQ(shown.rfind("'111", 0), 0u);

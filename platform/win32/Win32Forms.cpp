@@ -56,8 +56,8 @@ std::string TForm::Caption() const {
     const HWND hwnd = native_->Handle();
     if (!hwnd) return {};
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return Utf8(text);
 }
 
@@ -194,14 +194,29 @@ void TNativeForm::Scroll(int bar, int code) {
     int position = bar == SB_HORZ ? scroll_.x : scroll_.y;
     const int page = static_cast<int>(info.nPage);
     switch (code) {
-    case SB_LINEUP: position -= ArrowStep; break;
-    case SB_LINEDOWN: position += ArrowStep; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
-    case SB_THUMBPOSITION: position = info.nTrackPos; break; // not while tracking
-    case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = info.nMax; break;
-    default: return;
+    case SB_LINEUP:
+        position -= ArrowStep;
+        break;
+    case SB_LINEDOWN:
+        position += ArrowStep;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break; // not while tracking
+    case SB_TOP:
+        position = 0;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
     }
     position = std::clamp(position, 0, std::max(0, info.nMax - page + 1));
     if (bar == SB_HORZ)

@@ -20,7 +20,8 @@ SIZE TextExtent(HFONT font, const std::wstring& text) {
 
 std::wstring WindowText(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 } // namespace
@@ -49,8 +50,7 @@ TBounds ChildBounds(HWND child) {
 }
 
 void SetChildBounds(HWND child, const TBounds& b) {
-    SetWindowPos(child, nullptr, b.Left, b.Top, b.Width, b.Height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(child, nullptr, b.Left, b.Top, b.Width, b.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int TextHeight(HFONT font) {
@@ -60,9 +60,8 @@ int TextHeight(HFONT font) {
 TNativeLabel::TNativeLabel(HWND parent, const std::string& caption, const TBounds& b, HFONT font)
     : caption_(caption) {
     hwnd_ = CreateWindowExW(0, L"STATIC", Utf16(caption).c_str(),
-                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, b.Left, b.Top,
-                            b.Width, b.Height, parent, nullptr, GetModuleHandleW(nullptr),
-                            nullptr);
+                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, b.Left, b.Top, b.Width,
+                            b.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
@@ -84,9 +83,9 @@ void TNativeLabel::AutoSize() {
 
 TNativeEdit::TNativeEdit(HWND parent, const TBounds& b, HFONT font) {
     hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                            b.Left, b.Top, b.Width, b.Height, parent, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, b.Left,
+                            b.Top, b.Width, b.Height, parent, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(hwnd_, EM_SETLIMITTEXT, NoTextLimit, 0);
     // After the font: setting a font sets margins of its own.
