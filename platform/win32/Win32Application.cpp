@@ -93,9 +93,17 @@ void TNativeApplication::ShowMainWindow(HWND main) {
         pendingMain_ = main;
         ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
         return;
-    case SW_SHOWMAXIMIZED:
+    case SW_SHOWMAXIMIZED: {
+        // Maximised over its designed place, which a restore brings back.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(main, &placement);
+        GetWindowRect(main, &placement.rcNormalPosition);
+        placement.showCmd = SW_SHOWMAXIMIZED;
+        SetWindowPlacement(main, &placement);
         ShowWindow(main, SW_SHOWMAXIMIZED);
         break;
+    }
     default:
         ShowWindow(main, SW_SHOWNORMAL);
         break;
