@@ -3,12 +3,20 @@
 # there is no display. Source it, then: xsession_start [dpi]; ...; xsession_stop
 
 xsession_start() {
-    local dpi=${1:-96} n
-    for ((n = 90; n < 190; n++)); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset >/dev/null 2>&1 &
+    local dpi=${1:-96} n= number
+    # The server picks a free display itself and tells which: two sessions
+    # starting at once must not end up sharing one.
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi "$dpi" -nolisten tcp -noreset \
+        3>"$number" >/dev/null 2>&1 &
     XSESSION_XVFB=$!
+    for _ in $(seq 100); do
+        n=$(<"$number")
+        [[ $n == *[0-9] ]] && break
+        sleep 0.1
+    done
+    rm -f "$number"
+    [[ $n =~ ^[0-9]+$ ]] || { echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=":$n"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }

@@ -1,6 +1,7 @@
 // A plain Win32 window of known shape for testing the probe and the Wine
 // session itself: "Form1" at 200,106, 530 x 476, a label with the pixels per
-// inch the system reports, two edit boxes with the sunken edge in a Tab
+// inch the system reports, a label with the face the system gives for
+// "MS Sans Serif", two edit boxes with the sunken edge in a Tab
 // order, a menu, F2 opens a message box with the stop icon.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
@@ -31,6 +32,19 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         std::wstring ppi = L"ppi=" + std::to_wstring(GetDeviceCaps(screen, LOGPIXELSY));
         ReleaseDC(nullptr, screen);
         child(window, L"STATIC", ppi.c_str(), 0, 0, 8, 8, 120, 16, 10);
+        // The face the system gives for the form's font: a missing font
+        // falls back to another face without an error.
+        HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0,
+                                 0, 0, 0, L"MS Sans Serif");
+        HDC dc = GetDC(window);
+        HGDIOBJ old = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        DeleteObject(font);
+        child(window, L"STATIC", (std::wstring(L"font=") + face).c_str(), 0, 0, 140, 8, 200, 16,
+              13);
         firstEdit = child(window, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8,
                           28, 120, 21, 11);
         child(window, L"EDIT", L"masodik", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8, 56,
