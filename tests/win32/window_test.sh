@@ -213,6 +213,20 @@ behaviour() {
     expect "$out" '^msgbox none' "Enter and Escape open nothing"
     [[ $(text_of 13) == hello ]] || fail "Enter or Escape changed the box"
 
+    # Activated again, the window gives the focus back to the box that had it.
+    focus_box 5
+    xmessage -geometry +900+700 other </dev/null >/dev/null 2>&1 &
+    local other=$!
+    local other_window
+    other_window=$(xsession_wait_window xmessage) || fail "no other window to activate"
+    wmctrl -i -a "$other_window"
+    sleep 0.5
+    expect "$(probe focus)" '^focus .*foreground=0' "the other window took the activation"
+    wmctrl -i -a "$(xsession_wait_window Form1)"
+    sleep 0.5
+    kill "$other" 2>/dev/null || true
+    expect "$(probe focus)" "^focus .*index=$(box 5) .*foreground=1" "focus back in Edit5 on activation"
+
     # The sorted sequence reveals the values; every other command must agree.
     menu r b
     sorted=$(text_of "$(box 9)")
@@ -343,7 +357,7 @@ behaviour() {
 }
 
 # The title follows the executable's name; started maximised, it opens so.
-renamed_and_maximised() {
+title_and_show_states() {
     cp "$program" "$work/DEMO.EXE"
     start 96 "$work/DEMO.EXE"
     ready DEMO.EXE
@@ -353,6 +367,33 @@ renamed_and_maximised() {
         "DEMO.EXE's error box is captioned Demo"
     xdotool key Return
     probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    # A log-off: no objection, and the run ends with exit code 0.
+    local status=0
+    expect "$(probe endsession)" '^endsession agreed=1' "the program objects to a log-off"
+    probe wait-gone >/dev/null || fail "the window stays after the end of the session"
+    wait "$running" || status=$?
+    running=
+    [[ $status -eq 0 ]] || fail "exit code $status after a log-off"
+    wine_prefix_stop
+    xsession_stop
+
+    # Started minimised, the application is its taskbar button only; restored,
+    # the window opens at its designed place.
+    start 96 start /min /unix "$program"
+    local out=
+    for _ in $(seq 100); do
+        out=$(probe --title tetelek windows 2>/dev/null) && grep -q TetelekForm <<<"$out" && break
+        sleep 0.2
+    done
+    expect "$out" '^toplevel .*class=TetelekForm title=Form1 .*visible=0' \
+        "started minimised, no window on screen"
+    expect "$(probe --title tetelek window)" '^window .*show=minimized' \
+        "started minimised, the application is minimised"
+    probe --title tetelek restore >/dev/null
+    ready "restored after a minimised start"
+    expect "$(probe window)" '^window .* rect=200,106,530,476 .*show=normal' \
+        "restored, the window is at its designed place"
+    shot restored
     finish
 
     start 96 start /max /unix "$program"
@@ -366,18 +407,13 @@ renamed_and_maximised() {
     sleep 0.8
     expect "$(probe window)" '^window .* rect=[0-9]+,[0-9]+,530,476 .*show=normal' \
         "restored, the window has its designed size"
-    local status=0
-    probe close wait-gone >/dev/null || fail "WM_CLOSE does not close the window"
-    wait "$running" || status=$?
-    running=
-    wine_prefix_stop
-    xsession_stop
-    echo "ok: renamed executable, start maximised"
+    finish
+    echo "ok: renamed executable, log-off, start minimised and maximised"
 }
 
 : >"$log"
 behaviour
-renamed_and_maximised
+title_and_show_states
 layout_at 144
 layout_at 120
 layout_at 96 # last: the prefix is left at the usual setting
