@@ -34,20 +34,17 @@ std::wstring title = L"Form1";
 DWORD timeoutMs = 20000;
 size_t maxText = 300;
 
-std::string utf8(const std::wstring &text)
-{
-    if (text.empty())
-        return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                   nullptr, nullptr);
+std::string utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
+                                   nullptr);
     std::string out(size, '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size, nullptr,
                         nullptr);
     return out;
 }
 
-std::wstring wide(const char *text)
-{
+std::wstring wide(const char* text) {
     int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
     std::wstring out(size, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), size);
@@ -56,22 +53,29 @@ std::wstring wide(const char *text)
 }
 
 // Quoted when it holds anything but plain characters, so that grep patterns stay simple.
-std::string value(const std::string &text)
-{
+std::string value(const std::string& text) {
     bool plain = !text.empty();
     for (unsigned char c : text)
-        if (c <= ' ' || c == '"' || c == '\\' || c == '=')
-            plain = false;
-    if (plain)
-        return text;
+        if (c <= ' ' || c == '"' || c == '\\' || c == '=') plain = false;
+    if (plain) return text;
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < ' ') {
                 char code[8];
@@ -85,29 +89,25 @@ std::string value(const std::string &text)
     return out + "\"";
 }
 
-std::string hex(unsigned long long number)
-{
+std::string hex(unsigned long long number) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%llx", number);
     return text;
 }
 
-std::string rect(const RECT &r)
-{
+std::string rect(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
            std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top);
 }
 
-std::wstring className(HWND window)
-{
+std::wstring className(HWND window) {
     wchar_t name[256] = {};
     GetClassNameW(window, name, 256);
     return name;
 }
 
 // A window of another process answers WM_GETTEXT; a hung one must not hang the probe.
-std::wstring text(HWND window)
-{
+std::wstring text(HWND window) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
         return L"";
@@ -120,41 +120,38 @@ std::wstring text(HWND window)
     return buffer;
 }
 
-std::string textFields(HWND window)
-{
+std::string textFields(HWND window) {
     std::wstring whole = text(window);
     std::wstring shown = whole.size() > maxText ? whole.substr(0, maxText) : whole;
     return " length=" + std::to_string(whole.size()) + " text=" + value(utf8(shown));
 }
 
-HWND findWindow()
-{
+HWND findWindow() {
     HWND window = FindWindowW(nullptr, title.c_str());
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-template <typename Condition> bool waitFor(Condition condition)
-{
+template <typename Condition> bool waitFor(Condition condition) {
     DWORD start = GetTickCount();
     while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
+        if (GetTickCount() - start > timeoutMs) return false;
         Sleep(50);
     }
     return true;
 }
 
-const char *showName(UINT show)
-{
+const char* showName(UINT show) {
     switch (show) {
-    case SW_SHOWMINIMIZED: return "minimized";
-    case SW_SHOWMAXIMIZED: return "maximized";
-    default: return "normal";
+    case SW_SHOWMINIMIZED:
+        return "minimized";
+    case SW_SHOWMAXIMIZED:
+        return "maximized";
+    default:
+        return "normal";
     }
 }
 
-std::string styleFields(HWND window)
-{
+std::string styleFields(HWND window) {
     LONG style = GetWindowLongW(window, GWL_STYLE);
     LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
     std::string out = " style=" + hex(DWORD(style)) + " exstyle=" + hex(DWORD(exStyle));
@@ -166,31 +163,29 @@ std::string styleFields(HWND window)
     return out;
 }
 
-void printWindow(HWND window)
-{
+void printWindow(HWND window) {
     RECT outer{}, client{};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&client), 2);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(window, &placement);
-    const char *show = IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal";
+    const char* show = IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal";
     std::printf("window hwnd=%s class=%s title=%s rect=%s client=%s show=%s placement=%s "
                 "normal=%s menu=%d%s\n",
                 hex(ULONG_PTR(window)).c_str(), value(utf8(className(window))).c_str(),
-                value(utf8(text(window))).c_str(), rect(outer).c_str(), rect(client).c_str(),
-                show, showName(placement.showCmd), rect(placement.rcNormalPosition).c_str(),
+                value(utf8(text(window))).c_str(), rect(outer).c_str(), rect(client).c_str(), show,
+                showName(placement.showCmd), rect(placement.rcNormalPosition).c_str(),
                 GetMenu(window) ? 1 : 0, styleFields(window).c_str());
 }
 
-std::vector<HWND> children(HWND parent)
-{
+std::vector<HWND> children(HWND parent) {
     std::vector<HWND> found;
     EnumChildWindows(
         parent,
         [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<HWND> *>(list)->push_back(child);
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
             return TRUE;
         },
         LPARAM(&found));
@@ -198,16 +193,14 @@ std::vector<HWND> children(HWND parent)
 }
 
 // Rect relative to the top-left corner of the form's client area.
-RECT clientRect(HWND form, HWND child)
-{
+RECT clientRect(HWND form, HWND child) {
     RECT r{};
     GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, form, reinterpret_cast<POINT *>(&r), 2);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
-void printControls(HWND form)
-{
+void printControls(HWND form) {
     int index = 0;
     for (HWND child : children(form)) {
         std::printf("control index=%d hwnd=%s id=%d class=%s rect=%s%s%s\n", index++,
@@ -217,59 +210,53 @@ void printControls(HWND form)
     }
 }
 
-int indexOf(HWND form, HWND child)
-{
+int indexOf(HWND form, HWND child) {
     std::vector<HWND> all = children(form);
     for (size_t i = 0; i < all.size(); ++i)
-        if (all[i] == child)
-            return int(i);
+        if (all[i] == child) return int(i);
     return -1;
 }
 
-HWND focused(HWND form)
-{
+HWND focused(HWND form) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info) ? info.hwndFocus
-                                                                           : nullptr;
+                                                                            : nullptr;
 }
 
-void printFocus(HWND form)
-{
+void printFocus(HWND form) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
     HWND focus = info.hwndFocus;
     std::printf("focus hwnd=%s index=%d id=%d class=%s active=%s foreground=%d\n",
                 hex(ULONG_PTR(focus)).c_str(), focus ? indexOf(form, focus) : -1,
-                focus ? GetDlgCtrlID(focus) : 0, value(utf8(focus ? className(focus) : L"")).c_str(),
+                focus ? GetDlgCtrlID(focus) : 0,
+                value(utf8(focus ? className(focus) : L"")).c_str(),
                 value(utf8(info.hwndActive ? text(info.hwndActive) : L"")).c_str(),
                 GetForegroundWindow() == form ? 1 : 0);
 }
 
-bool printSelection(HWND form)
-{
+bool printSelection(HWND form) {
     HWND focus = focused(form);
-    if (!focus)
-        return false;
+    if (!focus) return false;
     DWORD start = 0, end = 0;
     DWORD_PTR ignored = 0;
-    if (!SendMessageTimeoutW(focus, EM_GETSEL, WPARAM(&start), LPARAM(&end), SMTO_ABORTIFHUNG,
-                             5000, &ignored))
+    if (!SendMessageTimeoutW(focus, EM_GETSEL, WPARAM(&start), LPARAM(&end), SMTO_ABORTIFHUNG, 5000,
+                             &ignored))
         return false;
     std::printf("selection index=%d start=%lu end=%lu\n", indexOf(form, focus), start, end);
     return true;
 }
 
 // The message box: a dialog of the standard class, owned by the form's thread.
-HWND messageBox(HWND form)
-{
+HWND messageBox(HWND form) {
     HWND found = nullptr;
     EnumThreadWindows(
         GetWindowThreadProcessId(form, nullptr),
         [](HWND window, LPARAM result) {
             if (className(window) == L"#32770" && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND *>(result) = window;
+                *reinterpret_cast<HWND*>(result) = window;
                 return FALSE;
             }
             return TRUE;
@@ -278,8 +265,7 @@ HWND messageBox(HWND form)
     return found;
 }
 
-void printMessageBox(HWND form)
-{
+void printMessageBox(HWND form) {
     HWND box = messageBox(form);
     if (!box) {
         std::printf("msgbox none\n");
@@ -303,9 +289,10 @@ void printMessageBox(HWND form)
     }
     std::printf("msgbox hwnd=%s caption=%s text=%s icon=%d buttons=%zu rect=%s owner=%s "
                 "form-enabled=%d\n",
-                hex(ULONG_PTR(box)).c_str(), value(utf8(text(box))).c_str(),
-                value(message).c_str(), icon ? 1 : 0, buttons.size(), rect(outer).c_str(),
-                GetWindow(box, GW_OWNER) == form ? "form" : hex(ULONG_PTR(GetWindow(box, GW_OWNER))).c_str(),
+                hex(ULONG_PTR(box)).c_str(), value(utf8(text(box))).c_str(), value(message).c_str(),
+                icon ? 1 : 0, buttons.size(), rect(outer).c_str(),
+                GetWindow(box, GW_OWNER) == form ? "form"
+                                                 : hex(ULONG_PTR(GetWindow(box, GW_OWNER))).c_str(),
                 IsWindowEnabled(form) ? 1 : 0);
     HWND focus = focused(form);
     for (HWND button : buttons)
@@ -313,8 +300,7 @@ void printMessageBox(HWND form)
                     value(utf8(text(button))).c_str(), button == focus ? 1 : 0);
 }
 
-void printWindows(HWND form)
-{
+void printWindows(HWND form) {
     DWORD process = 0;
     GetWindowThreadProcessId(form, &process);
     struct Search {
@@ -323,11 +309,10 @@ void printWindows(HWND form)
     } search{process, {}};
     EnumWindows(
         [](HWND window, LPARAM data) {
-            auto *s = reinterpret_cast<Search *>(data);
+            auto* s = reinterpret_cast<Search*>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            if (owner == s->process)
-                s->found.push_back(window);
+            if (owner == s->process) s->found.push_back(window);
             return TRUE;
         },
         LPARAM(&search));
@@ -345,8 +330,7 @@ void printWindows(HWND form)
     }
 }
 
-int usage()
-{
+int usage() {
     std::fprintf(stderr, "usage: probe [--title T] [--timeout S] [--max-text N] "
                          "wait|window|windows|controls|focus|selection|msgbox|wait-msgbox|"
                          "wait-no-msgbox|wait-gone|close|restore|endsession ...\n");
@@ -355,14 +339,13 @@ int usage()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY); // lines end in \n alone, for grep's $
     std::vector<std::string> commands;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "--title" || arg == "--timeout" || arg == "--max-text") && i + 1 < argc) {
-            const char *next = argv[++i];
+            const char* next = argv[++i];
             if (arg == "--title")
                 title = wide(next);
             else if (arg == "--timeout")
@@ -375,10 +358,9 @@ int main(int argc, char **argv)
             commands.push_back(arg);
         }
     }
-    if (commands.empty())
-        return usage();
+    if (commands.empty()) return usage();
 
-    for (const std::string &command : commands) {
+    for (const std::string& command : commands) {
         if (command == "wait") {
             if (!waitFor([] { return findWindow() != nullptr; })) {
                 std::printf("error no-window title=%s\n", value(utf8(title)).c_str());

@@ -15,17 +15,15 @@ constexpr int messageCommand = 100; // clear of IDOK and IDCANCEL
 HWND firstEdit = nullptr;
 HWND lastFocus = nullptr; // given back when the window is activated again
 
-HWND child(HWND parent, const wchar_t *kind, const wchar_t *text, DWORD style, DWORD exStyle,
-           int x, int y, int w, int h, int id)
-{
+HWND child(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, DWORD exStyle, int x,
+           int y, int w, int h, int id) {
     HWND window = CreateWindowExW(exStyle, kind, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
                                   parent, HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(window, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     return window;
 }
 
-LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         HDC screen = GetDC(nullptr);
@@ -72,25 +70,22 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     WNDCLASSW kind{};
     kind.lpfnWndProc = procedure;
     kind.hInstance = instance;
     kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     kind.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     kind.lpszClassName = L"TetelekProbeTarget";
-    if (!RegisterClassW(&kind))
-        return 1;
+    if (!RegisterClassW(&kind)) return 1;
 
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     AppendMenuW(file, MF_STRING, messageCommand, L"&Uzenet\tF2");
     AppendMenuW(bar, MF_POPUP, UINT_PTR(file), L"&Fajl");
-    HWND form = CreateWindowExW(0, kind.lpszClassName, L"Form1", WS_OVERLAPPEDWINDOW, 200, 106,
-                                530, 476, nullptr, bar, instance, nullptr);
-    if (!form)
-        return 1;
+    HWND form = CreateWindowExW(0, kind.lpszClassName, L"Form1", WS_OVERLAPPEDWINDOW, 200, 106, 530,
+                                476, nullptr, bar, instance, nullptr);
+    if (!form) return 1;
     ShowWindow(form, show);
 
     ACCEL keys[] = {{FVIRTKEY, VK_F2, messageCommand}};
