@@ -8,39 +8,16 @@
 #   window_test.sh PROBE.exe TETELEK.exe PREFIX SCREENSHOTS
 set -euo pipefail
 probe_exe=$1 program=$2 prefix=$3 shots=$4
-scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
-source "$scripts/xsession.sh"
-source "$scripts/wine-prefix.sh"
-unset WINEDLLOVERRIDES WINEDEBUG
-wine_prefix_env "$prefix"
-wine_prefix_create
-log=${prefix%/}.aside/window_test.log
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 work=${prefix%/}.aside/window_test
 rm -rf "$work" "$shots"
 mkdir -p "$work" "$shots"
 
-running= clipboard=
-cleanup() {
-    [[ -n $running ]] && kill "$running" 2>/dev/null
-    [[ -n $clipboard ]] && kill "$clipboard" 2>/dev/null
-    wine_prefix_stop
-    xsession_stop
-}
-trap cleanup EXIT
-
+# A failure leaves a picture of the screen beside the others.
 fail() {
     echo "FAIL: $*" >&2
     [[ -n ${DISPLAY:-} ]] && import -window root "$shots/failure.png" 2>/dev/null || true
     exit 1
-}
-
-probe() {
-    timeout -k 5 60 wine "$probe_exe" --timeout 20 --max-text 600 "$@" </dev/null 2>>"$log"
-}
-
-# expect TEXT EXTENDED-REGEX WHAT
-expect() {
-    grep -Eq -- "$2" <<<"$1" || { printf '%s\n' "$1" >&2; fail "$3"; }
 }
 
 shot() { import -window root "$shots/$1.png"; }
@@ -91,20 +68,16 @@ type_into() {
     [[ $(text_of "$(box "$1")") == "$2" ]] || fail "box $1 does not hold '$2'"
 }
 
+# A fresh session at $1 pixels per inch running the rest of the arguments;
+# the program's window titled $WINE_SESSION_TITLE (default Form1) is up.
 start() {
-    local ppi=$1
+    wine_session_start "$1"
     shift
-    wine_prefix_ppi "$ppi"
-    xsession_start "$ppi"
-    wineserver -p10 </dev/null >/dev/null 2>&1 || true
-    timeout -k 5 60 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || fail "Wine does not start"
-    wine "$@" </dev/null >>"$log" 2>&1 &
-    running=$!
+    wine_session_run "$@"
 }
 
-# Waits for the window, then for it to have the keyboard.
+# Waits for the window to have the keyboard.
 ready() {
-    probe wait >/dev/null || fail "no window Form1 ($1)"
     for _ in $(seq 50); do
         probe focus | grep -q '^focus .*class=Edit .*foreground=1' && { sleep 0.3; return 0; }
         sleep 0.2
@@ -112,15 +85,10 @@ ready() {
     fail "the window never had the keyboard ($1)"
 }
 
-# Closes the window from outside and checks the exit code.
+# Closes the window from outside, checks exit code 0, ends the session.
 finish() {
-    local status=0
-    probe close wait-gone >/dev/null || fail "WM_CLOSE does not close the window"
-    wait "$running" || status=$?
-    running=
-    [[ $status -eq 0 ]] || fail "exit code $status after close"
-    wine_prefix_stop
-    xsession_stop
+    wine_session_close 0
+    wine_session_stop
 }
 
 # a * b / c rounded, halves away from zero (all positive here).
@@ -315,8 +283,7 @@ behaviour() {
     focus_box 10
     head -c 40000 /dev/zero | tr '\0' 7 | sed 's/7777777777/1234 6789 /g' | tr -d '\n' \
         >"$work/paste.txt"
-    xclip -selection clipboard -i -quiet "$work/paste.txt" >/dev/null 2>&1 &
-    clipboard=$!
+    wine_session_clipboard "$work/paste.txt"
     xdotool key Tab shift+Tab ctrl+v
     local length
     for _ in $(seq 60); do
@@ -325,8 +292,6 @@ behaviour() {
         sleep 0.5
     done
     [[ $length -eq 40000 ]] || fail "a paste of 40000 characters left $length"
-    kill "$clipboard" 2>/dev/null || true
-    clipboard=
 
     # Scroll bars when the client area is smaller than the controls.
     local W left
@@ -368,18 +333,18 @@ title_and_show_states() {
     xdotool key Return
     probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
     # A log-off: no objection, and the run ends with exit code 0.
-    local status=0
     expect "$(probe endsession)" '^endsession agreed=1' "the program objects to a log-off"
     probe wait-gone >/dev/null || fail "the window stays after the end of the session"
-    wait "$running" || status=$?
-    running=
+    timeout -k 5 20 tail --pid="$wine_session_program" -f /dev/null || fail "still running after a log-off"
+    local status=0
+    wait "$wine_session_program" || status=$?
+    wine_session_program=
     [[ $status -eq 0 ]] || fail "exit code $status after a log-off"
-    wine_prefix_stop
-    xsession_stop
+    wine_session_stop
 
     # Started minimised, the application is its taskbar button only; restored,
     # the window opens at its designed place.
-    start 96 start /min /unix "$program"
+    WINE_SESSION_TITLE=tetelek start 96 start /min /unix "$program"
     local out=
     for _ in $(seq 100); do
         out=$(probe --title tetelek windows 2>/dev/null) && grep -q TetelekForm <<<"$out" && break
@@ -411,7 +376,6 @@ title_and_show_states() {
     echo "ok: renamed executable, log-off, start minimised and maximised"
 }
 
-: >"$log"
 behaviour
 title_and_show_states
 layout_at 144
