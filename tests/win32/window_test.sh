@@ -140,7 +140,20 @@ layout_at() {
         # 481 designed pixels grow past the 522-pixel client area.
         expect "$out" '^window .* hscroll=1 ' "a horizontal scroll bar at 144 ppi"
     fi
-    finish
+    if [[ $ppi -eq 120 ]]; then
+        # Alt+F4 closes too, with exit code 0; the keys are let go at once,
+        # or openbox would close the next window on its mapping.
+        xdotool key alt+F4 keyup alt keyup F4
+        probe wait-gone >/dev/null || fail "Alt+F4 does not close the window"
+        timeout -k 5 20 tail --pid="$wine_session_program" -f /dev/null || fail "running after Alt+F4"
+        local status=0
+        wait "$wine_session_program" || status=$?
+        wine_session_program=
+        [[ $status -eq 0 ]] || fail "exit code $status after Alt+F4"
+        wine_session_stop
+    else
+        finish
+    fi
     echo "ok: layout at $ppi ppi"
 }
 
@@ -376,6 +389,20 @@ title_and_show_states() {
     echo "ok: renamed executable, log-off, start minimised and maximised"
 }
 
+# Without a display no window can be made: the program says so and ends
+# with a non-zero code, never waiting with no window.
+no_window() {
+    local status=0
+    wine_prefix_stop
+    env -u DISPLAY timeout -k 5 60 wine "$program" </dev/null >"$work/no-window.txt" 2>&1 || status=$?
+    wine_prefix_stop
+    [[ $status -ne 0 && $status -ne 124 && $status -ne 137 ]] ||
+        fail "exit code $status with no window system"
+    grep -q "^tetelek: cannot create " "$work/no-window.txt" || fail "no report of the missing window"
+    echo "ok: no window system reported, exit code $status"
+}
+
+no_window
 behaviour
 title_and_show_states
 layout_at 144
