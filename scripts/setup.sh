@@ -21,7 +21,7 @@ PACKAGES=(
     # the Windows build: cross compiler, GoogleTest's sources, Wine (64-bit
     # alone: no i386 architecture needed), its fonts, and the installer maker
     g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis
-    icoutils # MAINICON made from the PNGs, and the resources checked
+    icoutils unzip # MAINICON made from the PNGs; the resources and the zip checked
 )
 
 missing=()

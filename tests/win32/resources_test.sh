@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The resources of a Windows executable: MAINICON in every size from 16 to
 # 256 pixels, the manifest (common controls 6, system DPI awareness), the
-# version; and imports of system DLLs only (everything else linked in).
+# version; address randomisation and non-executable data; and imports of
+# system DLLs only (everything else linked in).
 #   resources_test.sh PROGRAM.exe VERSION
 set -euo pipefail
 exe=$1 version=$2
@@ -30,7 +31,11 @@ grep -q '<dpiAwareness[^>]*>system</dpiAwareness>' <<<"$manifest" || fail "manif
 # The version block holds its strings in UTF-16.
 strings -el "$exe" | grep -qx "$version" || fail "no version $version in the version block"
 
-dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | xargs)
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do # address randomisation, no executable data
+    grep -qw "$flag" <<<"$headers" || fail "not built with $flag"
+done
+dlls=$(echo "$headers" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | xargs)
 for dll in $dlls; do
     case $dll in
     kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | comdlg32.dll | shell32.dll | \
