@@ -292,6 +292,25 @@ behaviour() {
     menu e o
     [[ $(text_of "$(box 1)") == "$sum" ]] || fail "a command after the error box"
 
+    # A long input is quoted with its middle left out: the system's box does
+    # not wrap an unbroken line, and would grow wider than any screen.
+    head -c 4096 /dev/zero | tr '\0' 9 >"$work/long.txt"
+    wine_session_clipboard "$work/long.txt"
+    focus_box 2
+    xdotool key Tab shift+Tab ctrl+v
+    menu e e
+    probe wait-msgbox >/dev/null || fail "no error box for a long input"
+    out=$(probe msgbox)
+    local ellipsis=$'\xe2\x80\xa6'
+    expect "$out" "^msgbox .*text=\"'9{47}${ellipsis}9{9}' is not a valid integer value.\" " \
+        "a long input shortened in the error box"
+    local box_width
+    box_width=$(sed -n 's/^msgbox .* rect=[-0-9]*,[-0-9]*,\([0-9]*\),.*/\1/p' <<<"$out")
+    ((box_width <= 800)) || fail "the error box for a long input is $box_width pixels wide"
+    shot long-error
+    xdotool key Return
+    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+
     # A paste past the control's default limit of 30 000 characters.
     focus_box 10
     head -c 40000 /dev/zero | tr '\0' 7 | sed 's/7777777777/1234 6789 /g' | tr -d '\n' \
