@@ -1,5 +1,6 @@
 // The same window built directly on the Win32 API, without our component
-// layer: the yardstick for the Windows build's start-up cost.
+// layer: the yardstick for the Windows build's start-up, memory and idle
+// cost, and for the edit control's own paste time.
 #define NOMINMAX
 #define UNICODE
 #define WIN32_LEAN_AND_MEAN
@@ -69,19 +70,23 @@ int main() {
                                      13, window, nullptr, instance, nullptr);
         SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    const RECT edits[] = {{72, 64, 65, 21},    {80, 16, 57, 21},    {232, 16, 57, 21},
-                          {208, 64, 57, 21},   {400, 16, 49, 21},   {440, 64, 41, 21},
-                          {208, 112, 57, 21},  {440, 112, 41, 21},  {112, 160, 369, 21},
-                          {112, 208, 369, 21}, {112, 256, 369, 21}, {112, 304, 369, 21},
-                          {112, 352, 369, 21}};
-    for (const RECT& r : edits) {
+    const struct {
+        int x, y, w;
+    } edits[] = {{72, 64, 65},    {80, 16, 57},    {232, 16, 57},  {208, 64, 57},   {400, 16, 49},
+                 {440, 64, 41},   {208, 112, 57},  {440, 112, 41}, {112, 160, 369}, {112, 208, 369},
+                 {112, 256, 369}, {112, 304, 369}, {112, 352, 369}};
+    HWND first = nullptr;
+    for (const auto& e : edits) {
         HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, r.left,
-                                    r.top, r.right, r.bottom, window, nullptr, instance, nullptr);
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, e.x, e.y,
+                                    e.w, 21, window, nullptr, instance, nullptr);
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(edit, EM_SETLIMITTEXT, 0, 0); // as the program's boxes: no limit of 30 000
+        if (!first) first = edit;
     }
 
     ShowWindow(window, SW_SHOWNORMAL);
+    SetFocus(first); // where the program starts with the focus: the first box
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (IsDialogMessageW(window, &message)) continue;
