@@ -14,6 +14,14 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         PostQuitMessage(0);
         return 0;
     }
+    // IsDialogMessage turns Tab into this, which only a dialog's own
+    // procedure would handle.
+    if (message == WM_NEXTDLGCTL) {
+        HWND next = lParam ? reinterpret_cast<HWND>(wParam)
+                           : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+        if (next) SetFocus(next);
+        return 0;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 } // namespace
@@ -66,8 +74,8 @@ int main() {
                   {16, 312, 38, L"metszet"},
                   {16, 360, 65, L"osszefuttatas"}};
     for (const auto& l : labels) {
-        HWND label = CreateWindowExW(0, L"STATIC", l.caption, WS_CHILD | WS_VISIBLE, l.x, l.y, l.w,
-                                     13, window, nullptr, instance, nullptr);
+        HWND label = CreateWindowExW(0, L"STATIC", l.caption, WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
+                                     l.x, l.y, l.w, 13, window, nullptr, instance, nullptr);
         SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     const struct {
