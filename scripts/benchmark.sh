@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up, memory, idle system calls and command timings of tetelek beside
 # a bare Qt window with the same widgets and menu. Prints figures; judges
-# nothing. Runs on a private X server with a window manager.
+# nothing. Runs on a private X server with a window manager; then the
+# Windows build under Wine (scripts/benchmark-windows.sh) unless WINDOWS=0.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ROOT/scripts/xsession.sh"
@@ -165,3 +166,12 @@ wait "$program" || true
 
 printf '\nIn-process timings (offscreen), median of 5 runs\n'
 QT_QPA_PLATFORM=offscreen "$BENCH/command_bench" 2>/dev/null
+
+# The Windows build under Wine: a script of its own, for its own X session
+# with Wine's settings, the Windows build folder and its Wine prefix, and to
+# be run alone as well. WINDOWS=0 leaves it out.
+if [[ ${WINDOWS:-1} != 0 ]]; then
+    xsession_stop
+    trap 'rm -rf "$tmp"' EXIT
+    "$ROOT/scripts/benchmark-windows.sh"
+fi
