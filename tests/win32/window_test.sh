@@ -343,6 +343,20 @@ behaviour() {
     left=$(rect_of 0 | cut -d, -f1)
     [[ $left -eq $((8 - cw)) || $left -eq $((16 - (481 - cw))) ]] ||
         fail "a page click moved label 1 to $left (client width $cw)"
+    # Dragging the thumb (now at the right end) moves the content only when
+    # the thumb is let go.
+    local dragged
+    xdotool mousemove $((cx + cw - 22)) $((cy + ch + 8)) mousedown 1
+    xdotool mousemove $((cx + cw - 60)) $((cy + ch + 8))
+    sleep 0.2
+    xdotool mousemove $((cx + cw - 90)) $((cy + ch + 8))
+    sleep 0.4
+    dragged=$(rect_of 0 | cut -d, -f1)
+    xdotool mouseup 1
+    sleep 0.4
+    [[ $dragged -eq $left ]] || fail "the content followed the thumb while dragged ($left to $dragged)"
+    dragged=$(rect_of 0 | cut -d, -f1)
+    ((dragged > left)) || fail "the content did not move when the thumb was let go ($dragged)"
     xdotool windowsize "$W" 530 476
     sleep 0.8
     out=$(probe window controls)
