@@ -317,10 +317,18 @@ behaviour() {
         >"$work/paste.txt"
     wine_session_clipboard "$work/paste.txt"
     xdotool key Tab shift+Tab ctrl+v
-    local length
+    # Wine's control takes a while over long text; a length that stays put
+    # for two seconds is final.
+    local length previous=-1 same=0
     for _ in $(seq 60); do
         length=$(probe controls | sed -n "s/^control index=$(box 10) .* length=\([0-9]*\) .*/\1/p")
         [[ $length -eq 40000 ]] && break
+        if ((length > 0 && length == previous)); then
+            ((++same < 4)) || break
+        else
+            same=0
+        fi
+        previous=$length
         sleep 0.5
     done
     [[ $length -eq 40000 ]] || fail "a paste of 40000 characters left $length"
