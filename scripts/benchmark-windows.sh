@@ -74,8 +74,10 @@ wineserver_pid() {
 }
 
 # Starts PROGRAM and sets startup_ms to the milliseconds from the start to
-# its visible window titled Form1, as X sees it. `wine` becomes the program's
-# process (its name the executable's), so $! is the Windows program itself.
+# its visible window titled Form1, as X sees it, and startup_cpu_ms to the
+# CPU time the process had spent by then (less moved by a busy machine).
+# `wine` becomes the program's process (its name the executable's), so $! is
+# the Windows program itself.
 start_program() {
     local start window=
     start=$(now_ms)
@@ -88,14 +90,15 @@ start_program() {
     done
     [[ -n $window ]] || fail "no window from $1 within 60 s (log: $wine_session_log)"
     startup_ms=$(($(now_ms) - start))
+    startup_cpu_ms=$(($(ticks "$wine_session_program") * 1000 / hz))
 }
 
-# One start of PROGRAM: ms to the mapped window, then VmRSS and VmHWM (KiB)
-# a second later, when it has drawn itself.
+# One start of PROGRAM: wall and CPU ms to the mapped window, then VmRSS and
+# VmHWM (KiB) a second later, when it has drawn itself.
 startup_once() {
     start_program "$1"
     sleep 1
-    echo "$startup_ms $(status_kib "$wine_session_program" VmRSS) $(status_kib "$wine_session_program" VmHWM)"
+    echo "$startup_ms $startup_cpu_ms $(status_kib "$wine_session_program" VmRSS) $(status_kib "$wine_session_program" VmHWM)"
     wine_session_close 0
 }
 
@@ -117,21 +120,24 @@ for ((k = 0; k < RUNS; k++)); do
     startup_once "$tetelek" >>"$tmp/t"
 done
 
-printf '\nUnder Wine: start-up to the mapped window and resident memory a second later,\n'
-printf 'median of %d runs each\n' $((2 * RUNS))
-printf '%-20s %14s %12s %12s\n' "" "start-up ms" "VmRSS KiB" "VmHWM KiB"
+printf '\nUnder Wine: start-up to the mapped window (wall and CPU time of the process)\n'
+printf 'and resident memory a second later, median of %d runs each\n' $((2 * RUNS))
+printf '%-20s %12s %12s %12s %12s\n' "" "wall ms" "CPU ms" "VmRSS KiB" "VmHWM KiB"
 for who in t b; do
     name=$([[ $who == t ]] && echo tetelek.exe || echo "bare Win32 window")
-    printf '%-20s %14s %12s %12s\n' "$name" "$(cut -d' ' -f1 "$tmp/$who" | median)" \
-        "$(cut -d' ' -f2 "$tmp/$who" | median)" "$(cut -d' ' -f3 "$tmp/$who" | median)"
+    printf '%-20s %12s %12s %12s %12s\n' "$name" "$(cut -d' ' -f1 "$tmp/$who" | median)" \
+        "$(cut -d' ' -f2 "$tmp/$who" | median)" "$(cut -d' ' -f3 "$tmp/$who" | median)" \
+        "$(cut -d' ' -f4 "$tmp/$who" | median)"
 done
 declare -a r
-for col in 1 2 3; do
+for col in 1 2 3 4; do
     r[col]=$(ratio "$(cut -d' ' -f$col "$tmp/t" | median)" "$(cut -d' ' -f$col "$tmp/b" | median)")
 done
-printf '%-20s %14s %12s %12s\n' "ratio" "${r[1]}" "${r[2]}" "${r[3]}"
-printf 'start-up ms, every run: tetelek.exe %s; bare %s\n' \
+printf '%-20s %12s %12s %12s %12s\n' "ratio" "${r[1]}" "${r[2]}" "${r[3]}" "${r[4]}"
+printf 'wall ms, every run, sorted: tetelek.exe %s; bare %s\n' \
     "$(cut -d' ' -f1 "$tmp/t" | sort -n | xargs)" "$(cut -d' ' -f1 "$tmp/b" | sort -n | xargs)"
+printf 'CPU ms, every run, sorted: tetelek.exe %s; bare %s\n' \
+    "$(cut -d' ' -f2 "$tmp/t" | sort -n | xargs)" "$(cut -d' ' -f2 "$tmp/b" | sort -n | xargs)"
 printf 'size on disk: tetelek.exe %d bytes, bare_window.exe %d bytes\n' \
     "$(stat -c %s "$tetelek")" "$(stat -c %s "$bare")"
 
@@ -176,7 +182,7 @@ printf '(clock ticks of %d ms; every run: tetelek.exe %s; bare %s)\n' $((1000 / 
 # tetelek.exe), from Ctrl+V until the probe sees the caret after the last
 # digit, in a fresh start of PROGRAM. Wine's edit control takes long over
 # long runs of digits; neither program works around it. Prints a line: the
-# milliseconds, or "over LIMIT s (the box held N)".
+# milliseconds, or "over LIMIT s".
 paste_once() { # name program size
     local name=$1
     shift
@@ -205,8 +211,10 @@ paste_once() { # name program size
     fi
     if ((length >= $2)); then
         printf '%-20s %10d %d ms\n' "$name" "$2" "$elapsed"
+        echo "$(basename "$1") $2 $elapsed" >>"$tmp/pasted"
     else
-        printf '%-20s %10d over %d s (the box held %d)\n' "$name" "$2" "$PASTE_LIMIT" "$length"
+        printf '%-20s %10d over %d s (%s)\n' "$name" "$2" "$PASTE_LIMIT" \
+            "$( ((length > 0)) && echo "the caret at $length" || echo "still busy: the box did not answer")"
     fi
     # Still busy after an unfinished paste, it would not answer WM_CLOSE.
     if ((length >= $2)); then wine_session_close 0; else end_program; fi
@@ -216,6 +224,7 @@ paste_once() { # name program size
 # includes once or twice (a paste ends somewhere in the last reads).
 start_program "$bare"
 floor=()
+: >"$tmp/pasted"
 for _ in 1 2 3 4 5; do
     start=$(now_ms)
     probe selection >/dev/null
@@ -230,6 +239,11 @@ for size in $PASTE_SIZES; do
 done
 for size in $BARE_PASTE_SIZES; do
     paste_once "bare Win32 window" "$bare" "$size"
+done
+for size in $PASTE_SIZES; do
+    t=$(awk -v s="$size" '$1 == "tetelek.exe" && $2 == s {print $3}' "$tmp/pasted")
+    b=$(awk -v s="$size" '$1 == "bare_window.exe" && $2 == s {print $3}' "$tmp/pasted")
+    if [[ -n $t && -n $b ]]; then printf '%-20s %10d %s\n' ratio "$size" "$(ratio "$t" "$b")"; fi
 done
 printf '(each includes up to two reads of the caret by the probe, %s ms each, median of 5)\n' \
     "$(printf '%s\n' "${floor[@]}" | median)"
