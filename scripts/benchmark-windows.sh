@@ -189,7 +189,14 @@ paste_once() { # name program size
     local start length=0 elapsed focus
     head -c "$2" /dev/zero | tr '\0' 7 >"$tmp/digits"
     start_program "$1"
-    xdotool key Tab
+    # A Tab sent while the window is still being activated can be lost:
+    # a few tries, each looked at from outside.
+    for _ in 1 2 3; do
+        focus=$(probe focus)
+        [[ $focus =~ index=14\  ]] && break
+        xdotool key Tab
+        sleep 0.3
+    done
     focus=$(probe focus)
     [[ $focus =~ index=14\  ]] || fail "Tab did not reach the second box in $1: $focus"
     wine_session_clipboard "$tmp/digits"
