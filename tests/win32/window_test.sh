@@ -396,6 +396,19 @@ title_and_show_states() {
     [[ $status -eq 0 ]] || fail "exit code $status after a log-off"
     wine_session_stop
 
+    # A Unicode file name: the Hungarian capitals lower-cased after the first.
+    local name=$'\xc3\x81RV\xc3\x8dZT\xc5\xb0R\xc5\x90.EXE'
+    local title=$'\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91'
+    cp "$program" "$work/$name"
+    start 96 "$work/$name"
+    ready "$name"
+    menu e e
+    probe wait-msgbox >/dev/null || fail "no error box from $name"
+    expect "$(probe msgbox)" "^msgbox .*caption=$title text=" "$name's error box is captioned $title"
+    xdotool key Return
+    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    finish
+
     # Started minimised, the application is its taskbar button only; restored,
     # the window opens at its designed place.
     WINE_SESSION_TITLE=tetelek start 96 start /min /unix "$program"
