@@ -138,8 +138,10 @@ printf 'wall ms, every run, sorted: tetelek.exe %s; bare %s\n' \
     "$(cut -d' ' -f1 "$tmp/t" | sort -n | xargs)" "$(cut -d' ' -f1 "$tmp/b" | sort -n | xargs)"
 printf 'CPU ms, every run, sorted: tetelek.exe %s; bare %s\n' \
     "$(cut -d' ' -f2 "$tmp/t" | sort -n | xargs)" "$(cut -d' ' -f2 "$tmp/b" | sort -n | xargs)"
-printf 'size on disk: tetelek.exe %d bytes, bare_window.exe %d bytes\n' \
-    "$(stat -c %s "$tetelek")" "$(stat -c %s "$bare")"
+# Code and data, as the build folder's files still carry their symbols.
+image_kib() { x86_64-w64-mingw32-size "$1" | awk 'NR == 2 {printf "%d", ($1 + $2) / 1024}'; }
+printf 'code and data: tetelek.exe %d KiB, bare_window.exe %d KiB\n' \
+    "$(image_kib "$tetelek")" "$(image_kib "$bare")"
 
 # Idle with the focus in a box (the caret blinks): CPU of the program, and of
 # Wine's server and the X server, which draw for it, over IDLE_SECONDS.
