@@ -13,6 +13,8 @@
 //     msgbox    the open message box of the window's thread, or `msgbox none`
 //     wait-msgbox / wait-no-msgbox / wait-gone   until it is so (exit 1 after the timeout)
 //     close     posts WM_CLOSE to the window
+//     restore   posts the system menu's Restore (a taskbar button's click)
+//     endsession asks the window about a log-off, then ends the session for it
 // Commands run in order; the first that fails ends the probe with exit code 1.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
@@ -331,7 +333,7 @@ void printWindows(HWND form) {
 int usage() {
     std::fprintf(stderr, "usage: probe [--title T] [--timeout S] [--max-text N] "
                          "wait|window|windows|controls|focus|selection|msgbox|wait-msgbox|"
-                         "wait-no-msgbox|wait-gone|close ...\n");
+                         "wait-no-msgbox|wait-gone|close|restore|endsession ...\n");
     return 2;
 }
 
@@ -401,6 +403,17 @@ int main(int argc, char** argv) {
             }
         } else if (command == "close") {
             PostMessageW(form, WM_CLOSE, 0, 0);
+        } else if (command == "restore") {
+            PostMessageW(form, WM_SYSCOMMAND, SC_RESTORE, 0);
+        } else if (command == "endsession") {
+            // As the system does at log-off: the question, then the end.
+            DWORD_PTR agreed = 0, ignored = 0;
+            SendMessageTimeoutW(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                                5000, &agreed);
+            std::printf("endsession agreed=%d\n", agreed ? 1 : 0);
+            if (agreed)
+                SendMessageTimeoutW(form, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                                    5000, &ignored);
         } else {
             return usage();
         }

@@ -1,49 +1,429 @@
 #!/usr/bin/env bash
-# tetelek.exe in a real window under Wine, read from outside by the probe:
-# the frame, the boxes at their designed places with the sunken edge, focus
-# at start, the Tab order through the thirteen boxes with wrap and
-# select-all, exit code 0 on close.
-#   window_test.sh PROBE.exe TETELEK.exe PREFIX
+# tetelek.exe in a real window under Wine, Xvfb and openbox, read from
+# outside through the probe: the layout at 96, 120 and 144 pixels per inch,
+# focus, Tab order, select-all, every menu letter and each command's result
+# against the sequence as the commands reveal it, the error box, the title of
+# a renamed executable, the start show state, scroll bars, a long paste, and
+# exit code 0 on close.
+#   window_test.sh PROBE.exe TETELEK.exe PREFIX SCREENSHOTS
 set -euo pipefail
-probe_exe=$1 program=$2 prefix=$3
+probe_exe=$1 program=$2 prefix=$3 shots=$4
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+work=${prefix%/}.aside/window_test
+rm -rf "$work" "$shots"
+mkdir -p "$work" "$shots"
 
-# The boxes in Tab order, as designed at 96 pixels per inch: client x,y,w,h.
-boxes=(72,64,65,21 80,16,57,21 232,16,57,21 208,64,57,21 400,16,49,21 440,64,41,21
-    208,112,57,21 440,112,41,21 112,160,369,21 112,208,369,21 112,256,369,21
-    112,304,369,21 112,352,369,21)
-
-# The client rect of the focused control, from `probe controls focus`.
-focused_rect() {
-    awk '/^focus / { for (i = 1; i <= NF; i++) if ($i ~ /^index=/) want = substr($i, 7) }
-         /^control / { split($2, a, "="); rect[a[2]] = $0 }
-         END { if (want in rect) { match(rect[want], / rect=[0-9,]+/);
-                                   print substr(rect[want], RSTART + 6, RLENGTH - 6) } }' <<<"$1"
+# A failure leaves a picture of the screen beside the others.
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -n ${DISPLAY:-} ]] && import -window root "$shots/failure.png" 2>/dev/null || true
+    exit 1
 }
 
-wine_session_start 96
-wine_session_run "$program"
+shot() { import -window root "$shots/$1.png"; }
 
-out=$(probe window controls focus)
-expect "$out" '^window .* title=Form1 rect=200,106,530,476 .*show=normal' "frame at 200,106, 530 x 476"
-[[ $(grep -c '^control .* class=Edit ' <<<"$out") -eq 13 ]] || { echo "$out" >&2; fail "13 edit boxes"; }
-[[ $(grep -c '^control .* class=Static ' <<<"$out") -eq 13 ]] || { echo "$out" >&2; fail "13 labels"; }
-for box in "${boxes[@]}"; do
-    expect "$out" "^control .* class=Edit rect=$box .*clientedge=1" "a box at $box with the sunken edge"
-done
-[[ $(focused_rect "$out") == "${boxes[0]}" ]] || { echo "$out" >&2; fail "focus at start in the first box"; }
+# Controls in the order the probe lists them: the 13 labels, then the 13
+# boxes in tab order (edit1, Edit2 ... Edit13).
+box() { echo $((12 + $1)); }
 
-# Tab through all thirteen and back to the first, each entered box wholly selected.
-for ((i = 1; i <= ${#boxes[@]}; i++)); do
+# The text of the control at probe index $1, unquoted.
+text_of() {
+    local line
+    line=$(probe controls | grep -E "^control index=$1 ") || fail "no control $1"
+    line=${line#* text=}
+    [[ $line == \"*\" ]] && { line=${line#\"}; line=${line%\"}; }
+    printf '%s' "$line"
+}
+
+# The rectangle "left,top,width,height" of the control at probe index $1.
+rect_of() {
+    probe controls | sed -n "s/^control index=$1 .* rect=\([-0-9,]*\) .*/\1/p"
+}
+
+# Opens the bar entry of letter $1 and chooses the entry of letter $2.
+menu() {
+    xdotool key alt+"$1"
+    sleep 0.4
+    xdotool key "$2"
+    sleep 0.4
+}
+
+# Focuses box $1 (1..13) by the keyboard: Tab from edit1's neighbour.
+focus_box() {
+    local n=$1 current
+    current=$(probe focus | sed -n 's/^focus .*index=\([0-9-]*\) .*/\1/p')
+    for _ in $(seq 13); do
+        [[ $current -eq $(box "$n") ]] && return 0
+        xdotool key Tab
+        current=$(probe focus | sed -n 's/^focus .*index=\([0-9-]*\) .*/\1/p')
+    done
+    fail "box $n never took the focus by Tab"
+}
+
+# Replaces the focused box's text by typing (Tab has selected it all).
+type_into() {
+    focus_box "$1"
+    xdotool key Tab shift+Tab # entered by the keyboard: the whole text selected
+    xdotool type --delay 15 -- "$2"
+    [[ $(text_of "$(box "$1")") == "$2" ]] || fail "box $1 does not hold '$2'"
+}
+
+# A fresh session at $1 pixels per inch running the rest of the arguments;
+# the program's window titled $WINE_SESSION_TITLE (default Form1) is up.
+start() {
+    wine_session_start "$1"
+    shift
+    wine_session_run "$@"
+}
+
+# Waits for the window to have the keyboard.
+ready() {
+    for _ in $(seq 50); do
+        probe focus | grep -q '^focus .*class=Edit .*foreground=1' && { sleep 0.3; return 0; }
+        sleep 0.2
+    done
+    fail "the window never had the keyboard ($1)"
+}
+
+# Closes the window from outside, checks exit code 0, ends the session.
+finish() {
+    wine_session_close 0
+    wine_session_stop
+}
+
+# a * b / c rounded, halves away from zero (all positive here).
+muldiv() { echo $(((2 * $1 * $2 + $3) / (2 * $3))); }
+
+# The designed client rectangles: labels (left, top), boxes (left, top, width).
+labels=(16,72 16,24 152,24 160,72 296,24 280,72 160,120 280,120 16,168 16,216 16,264 16,312 16,360)
+boxes=(72,64,65 80,16,57 232,16,57 208,64,57 400,16,49 440,64,41 208,112,57 440,112,41
+    112,160,369 112,208,369 112,256,369 112,304,369 112,352,369)
+
+# The layout at a pixels-per-inch setting: the text height of the window's
+# font decides the factor (text height / 13), every edge is scaled and
+# rounded, box heights follow the font, labels fit their captions.
+layout_at() {
+    local ppi=$1 out line height k left top width rect
+    start "$ppi" "$program"
+    ready "$ppi ppi"
+    out=$(probe window controls)
+    shot "layout-$ppi"
+    expect "$out" '^window .* title=Form1 rect=200,106,530,476 .*show=normal' \
+        "outer frame at 200,106, 530 x 476 at $ppi ppi"
+    # The box height is the text height plus eight borders of one pixel.
+    height=$(sed -n "s/^control index=$(box 1) .* rect=[0-9]*,[0-9]*,[0-9]*,\([0-9]*\) .*/\1/p" <<<"$out")
+    height=$((height - 8))
+    case $ppi in
+    96) [[ $height -eq 13 ]] || fail "text height $height at 96 ppi, not 13" ;;
+    *) [[ $height -gt 13 ]] || fail "text height $height at $ppi ppi: the font did not grow" ;;
+    esac
+    for k in $(seq 0 12); do
+        IFS=, read -r left top <<<"${labels[k]}"
+        expect "$out" "^control index=$k .*class=Static rect=$(muldiv "$left" "$height" 13),$(muldiv "$top" "$height" 13),[0-9]+,$height " \
+            "label $((k + 1)) at its scaled place, one line high, at $ppi ppi"
+        IFS=, read -r left top width <<<"${boxes[k]}"
+        rect="$(muldiv "$left" "$height" 13),$(muldiv "$top" "$height" 13)"
+        rect+=",$(($(muldiv $((left + width)) "$height" 13) - $(muldiv "$left" "$height" 13))),$((height + 8))"
+        expect "$out" "^control index=$(box $((k + 1))) .*class=Edit rect=$rect .*clientedge=1 .*length=0 " \
+            "box $((k + 1)) at $rect, sunken and empty, at $ppi ppi"
+    done
+    if [[ $ppi -eq 96 ]]; then
+        # The captions' extents in MS Sans Serif 8 are the designed widths.
+        local widths=(49 63 75 44 99 160)
+        for k in $(seq 0 5); do
+            expect "$out" "^control index=$k .* rect=[0-9]+,[0-9]+,${widths[k]},13 " \
+                "label $((k + 1)) is ${widths[k]} wide at 96 ppi"
+        done
+        expect "$out" '^window .* hscroll=0 vscroll=0' "no scroll bars at 96 ppi"
+    fi
+    if [[ $ppi -eq 144 ]]; then
+        # 481 designed pixels grow past the 522-pixel client area.
+        expect "$out" '^window .* hscroll=1 ' "a horizontal scroll bar at 144 ppi"
+    fi
+    if [[ $ppi -eq 120 ]]; then
+        # Alt+F4 closes too, with exit code 0; the keys are let go at once,
+        # or openbox would close the next window on its mapping.
+        xdotool key alt+F4 keyup alt keyup F4
+        probe wait-gone >/dev/null || fail "Alt+F4 does not close the window"
+        timeout -k 5 20 tail --pid="$wine_session_program" -f /dev/null || fail "running after Alt+F4"
+        local status=0
+        wait "$wine_session_program" || status=$?
+        wine_session_program=
+        [[ $status -eq 0 ]] || fail "exit code $status after Alt+F4"
+        wine_session_stop
+    else
+        finish
+    fi
+    echo "ok: layout at $ppi ppi"
+}
+
+# Focus, Tab, select-all, menus, commands, the error box, scrolling, paste.
+behaviour() {
+    local out k sorted sum max min v count p union common merged other
+    start 96 "$program"
+    ready "96 ppi"
+    expect "$(probe focus windows)" '^focus .*index=13 .*class=Edit active=Form1 foreground=1' \
+        "focus in edit1 at start"
+    expect "$(probe windows)" '^toplevel .*class=TetelekApplication title=tetelek .*visible=1' \
+        "the application's own window, titled by the application, owns the form"
+
+    # Tab through the 13 boxes in tab order, wrapping; Shift+Tab back.
+    for k in $(seq 14 25) 13; do
+        xdotool key Tab
+        expect "$(probe focus)" "^focus .*index=$k " "Tab reaches box index $k"
+    done
+    xdotool key shift+Tab
+    expect "$(probe focus)" "^focus .*index=25 " "Shift+Tab wraps to Edit13"
     xdotool key Tab
-    out=$(probe controls focus selection)
-    want=${boxes[i % ${#boxes[@]}]}
-    [[ $(focused_rect "$out") == "$want" ]] || { echo "$out" >&2; fail "Tab number $i lands on $want"; }
-    index=$(sed -n 's/^focus .*index=\([0-9]*\) .*/\1/p' <<<"$out")
-    length=$(sed -n "s/^control index=$index .* length=\\([0-9]*\\) .*/\\1/p" <<<"$out")
-    expect "$out" "^selection index=$index start=0 end=$length\$" "Tab number $i selects the whole box"
-done
 
-wine_session_close 0
-wine_session_stop
-echo "ok"
+    # Select-all when entered by Tab, not by a click.
+    xdotool type --delay 15 "hello"
+    xdotool key Tab shift+Tab
+    expect "$(probe selection)" '^selection index=13 start=0 end=5$' "Tab into a box selects it all"
+    xdotool key Tab
+    IFS=, read -r cx cy _ < <(probe window | sed -n 's/.* client=\([0-9,]*\) .*/\1/p')
+    xdotool mousemove $((cx + 72 + 30)) $((cy + 64 + 10)) click 1
+    sleep 0.3
+    expect "$(probe focus selection)" '^selection index=13 start=([0-9]+) end=\1$' \
+        "a click enters a box without selecting"
+    # Enter and Escape in a box do nothing.
+    xdotool key Return Escape
+    sleep 0.3
+    out=$(probe focus msgbox)
+    expect "$out" '^focus .*index=13 ' "Enter and Escape keep the focus"
+    expect "$out" '^msgbox none' "Enter and Escape open nothing"
+    [[ $(text_of 13) == hello ]] || fail "Enter or Escape changed the box"
+
+    # Activated again, the window gives the focus back to the box that had it.
+    focus_box 5
+    xmessage -geometry +900+700 other </dev/null >/dev/null 2>&1 &
+    local other=$!
+    local other_window
+    other_window=$(xsession_wait_window xmessage) || fail "no other window to activate"
+    wmctrl -i -a "$other_window"
+    sleep 0.5
+    expect "$(probe focus)" '^focus .*foreground=0' "the other window took the activation"
+    wmctrl -i -a "$(xsession_wait_window Form1)"
+    sleep 0.5
+    kill "$other" 2>/dev/null || true
+    expect "$(probe focus)" "^focus .*index=$(box 5) .*foreground=1" "focus back in Edit5 on activation"
+
+    # The sorted sequence reveals the values; every other command must agree.
+    menu r b
+    sorted=$(text_of "$(box 9)")
+    [[ $sorted =~ ^[0-9]( [0-9]){9}$ ]] || fail "bubble sort shows '$sorted'"
+    [[ $(tr ' ' '\n' <<<"$sorted" | sort -n | tr '\n' ' ') == "$sorted " ]] ||
+        fail "'$sorted' is not ascending"
+    sum=0
+    for k in $sorted; do sum=$((sum + k)); done
+    min=${sorted%% *} max=${sorted##* }
+    menu e o
+    [[ $(text_of "$(box 1)") == "$sum" ]] || fail "summation is not $sum (sorted: $sorted)"
+    menu e m
+    [[ $(text_of "$(box 4)") == "$max" ]] || fail "maximum is not $max"
+    menu e i
+    [[ $(text_of "$(box 7)") == "$min" ]] || fail "minimum is not $min"
+    shot commands-1
+
+    # The union shows the hidden values in their order: its first is at position 1.
+    type_into 10 "3 10 11"
+    menu t u
+    union=$(text_of "$(box 11)")
+    local hidden_set
+    hidden_set=$(tr ' ' '\n' <<<"$sorted" | sort -nu | tr '\n' ' ')
+    [[ $(tr ' ' '\n' <<<"$union" | sort -nu | tr '\n' ' ') == \
+        $(printf '%s\n' $sorted 3 10 11 | sort -nu | tr '\n' ' ') ]] ||
+        fail "union '$union' is not the values of '$sorted' and 3 10 11"
+    [[ $(wc -w <<<"$union") -eq $(printf '%s\n' $sorted 3 10 11 | sort -nu | wc -l) ]] ||
+        fail "union '$union' repeats a value"
+    menu t m
+    common=$(text_of "$(box 12)")
+    if [[ " $hidden_set" == *" 3 "* ]]; then
+        [[ $common == 3 ]] || fail "intersection '$common' with 3 10 11 is not 3 ($sorted)"
+    else
+        [[ $common == "nincs kozos elem" ]] || fail "intersection '$common', none expected"
+    fi
+    menu t o
+    merged=$(text_of "$(box 13)")
+    [[ "$merged " == "$(printf '%s\n' $sorted 3 10 11 | sort -nu | tr '\n' ' ')" ]] ||
+        fail "merge '$merged' is not the ascending union"
+
+    # Searches for the hidden first value, and for a value no element has.
+    v=${union%% *}
+    type_into 2 "$v"
+    menu e e
+    [[ $(text_of "$(box 3)") == "vanik ilyen elem" ]] || fail "decision on $v"
+    menu e s
+    count=$(tr ' ' '\n' <<<"$sorted" | grep -cx "$v")
+    [[ $(text_of "$(box 5)") == "$count" ]] || fail "count of $v is not $count"
+    menu e l
+    [[ $(text_of "$(box 6)") == 1 ]] || fail "linear search of the first value $v is not 1"
+    menu e g
+    p=$(text_of "$(box 8)")
+    [[ $p =~ ^([1-9]|10)$ && $(cut -d' ' -f"$p" <<<"$sorted") == "$v" ]] ||
+        fail "binary search of $v gives '$p' in '$sorted'"
+    type_into 2 '$A'
+    menu e e
+    [[ $(text_of "$(box 3)") == "nincs ilyen elem" ]] || fail "decision on \$A (10)"
+    menu e s
+    [[ $(text_of "$(box 5)") == 0 ]] || fail "count of 10 is not 0"
+    menu e l
+    [[ $(text_of "$(box 6)") == 0 ]] || fail "linear search of 10 is not 0"
+    menu e g
+    [[ $(text_of "$(box 8)") == 0 ]] || fail "binary search of 10 is not 0"
+    shot commands-2
+
+    # The error box: caption, text, stop icon, one button, modal; Enter
+    # closes it, the focus is back in Edit2, no result changed.
+    type_into 2 "1x"
+    local before
+    before=$(probe controls | sed 's/ hwnd=[^ ]*//')
+    menu e e
+    probe wait-msgbox >/dev/null || fail "no error box for '1x'"
+    shot error-box
+    out=$(probe msgbox)
+    expect "$out" "^msgbox .*caption=tetelek text=\"'1x' is not a valid integer value.\" icon=1 buttons=1 .*owner=form form-enabled=0" \
+        "error box: caption, text, stop icon, one button, modal"
+    expect "$out" '^msgbox-button id=1 text=OK focused=1' "OK has the focus"
+    xdotool key Return
+    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    expect "$(probe focus)" "^focus .*index=$(box 2) .*active=Form1" "focus back in Edit2"
+    [[ $(probe controls | sed 's/ hwnd=[^ ]*//') == "$before" ]] || fail "the error changed a box"
+    menu e o
+    [[ $(text_of "$(box 1)") == "$sum" ]] || fail "a command after the error box"
+
+    # A long input is quoted with its middle left out: the system's box does
+    # not wrap an unbroken line, and would grow wider than any screen.
+    head -c 4096 /dev/zero | tr '\0' 9 >"$work/long.txt"
+    wine_session_clipboard "$work/long.txt"
+    focus_box 2
+    xdotool key Tab shift+Tab ctrl+v
+    menu e e
+    probe wait-msgbox >/dev/null || fail "no error box for a long input"
+    out=$(probe msgbox)
+    local ellipsis=$'\xe2\x80\xa6'
+    expect "$out" "^msgbox .*text=\"'9{47}${ellipsis}9{9}' is not a valid integer value.\" " \
+        "a long input shortened in the error box"
+    local box_width
+    box_width=$(sed -n 's/^msgbox .* rect=[-0-9]*,[-0-9]*,\([0-9]*\),.*/\1/p' <<<"$out")
+    ((box_width <= 800)) || fail "the error box for a long input is $box_width pixels wide"
+    shot long-error
+    xdotool key Return
+    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+
+    # A paste past the control's default limit of 30 000 characters.
+    focus_box 10
+    head -c 40000 /dev/zero | tr '\0' 7 | sed 's/7777777777/1234 6789 /g' | tr -d '\n' \
+        >"$work/paste.txt"
+    wine_session_clipboard "$work/paste.txt"
+    xdotool key Tab shift+Tab ctrl+v
+    local length
+    for _ in $(seq 60); do
+        length=$(probe controls | sed -n "s/^control index=$(box 10) .* length=\([0-9]*\) .*/\1/p")
+        [[ $length -eq 40000 ]] && break
+        sleep 0.5
+    done
+    [[ $length -eq 40000 ]] || fail "a paste of 40000 characters left $length"
+
+    # Scroll bars when the client area is smaller than the controls.
+    local W left
+    W=$(xsession_wait_window Form1) || fail "no X window Form1"
+    xdotool windowsize "$W" 300 200
+    sleep 0.8
+    out=$(probe window)
+    expect "$out" '^window .* hscroll=1 vscroll=1' "scroll bars on a small window"
+    shot scrolled
+    IFS=, read -r cx cy cw ch < <(sed -n 's/.* client=\([0-9,-]*\) .*/\1/p' <<<"$out")
+    xdotool mousemove $((cx + cw - 8)) $((cy + ch + 8)) click 1 # the right arrow
+    sleep 0.4
+    left=$(rect_of 0 | cut -d, -f1)
+    [[ $left -eq 8 ]] || fail "an arrow click moved label 1 to $left, not 16 - 8"
+    xdotool mousemove $((cx + cw - 24)) $((cy + ch + 8)) click 1 # beside the thumb
+    sleep 0.4
+    left=$(rect_of 0 | cut -d, -f1)
+    [[ $left -eq $((8 - cw)) || $left -eq $((16 - (481 - cw))) ]] ||
+        fail "a page click moved label 1 to $left (client width $cw)"
+    xdotool windowsize "$W" 530 476
+    sleep 0.8
+    out=$(probe window controls)
+    expect "$out" '^window .* hscroll=0 vscroll=0' "no scroll bars at the designed size"
+    expect "$out" '^control index=0 .*rect=16,72,' "content back in place at the designed size"
+
+    finish
+    echo "ok: focus, Tab, menus and commands, error box, paste, scroll bars"
+}
+
+# The title follows the executable's name; started maximised, it opens so.
+title_and_show_states() {
+    cp "$program" "$work/DEMO.EXE"
+    start 96 "$work/DEMO.EXE"
+    ready DEMO.EXE
+    menu e e # Edit2 is empty: the conversion fails
+    probe wait-msgbox >/dev/null || fail "no error box from DEMO.EXE"
+    expect "$(probe msgbox)" "^msgbox .*caption=Demo text=\"'' is not a valid integer value.\"" \
+        "DEMO.EXE's error box is captioned Demo"
+    xdotool key Return
+    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    # A log-off: no objection, and the run ends with exit code 0.
+    expect "$(probe endsession)" '^endsession agreed=1' "the program objects to a log-off"
+    probe wait-gone >/dev/null || fail "the window stays after the end of the session"
+    timeout -k 5 20 tail --pid="$wine_session_program" -f /dev/null || fail "still running after a log-off"
+    local status=0
+    wait "$wine_session_program" || status=$?
+    wine_session_program=
+    [[ $status -eq 0 ]] || fail "exit code $status after a log-off"
+    wine_session_stop
+
+    # Started minimised, the application is its taskbar button only; restored,
+    # the window opens at its designed place.
+    WINE_SESSION_TITLE=tetelek start 96 start /min /unix "$program"
+    local out=
+    for _ in $(seq 100); do
+        out=$(probe --title tetelek windows 2>/dev/null) && grep -q TetelekForm <<<"$out" && break
+        sleep 0.2
+    done
+    expect "$out" '^toplevel .*class=TetelekForm title=Form1 .*visible=0' \
+        "started minimised, no window on screen"
+    expect "$(probe --title tetelek window)" '^window .*show=minimized' \
+        "started minimised, the application is minimised"
+    probe --title tetelek restore >/dev/null
+    ready "restored after a minimised start"
+    expect "$(probe window)" '^window .* rect=200,106,530,476 .*show=normal' \
+        "restored, the window is at its designed place"
+    shot restored
+    finish
+
+    start 96 start /max /unix "$program"
+    ready maximised
+    expect "$(probe window)" '^window .* show=maximized ' "started maximised, the window opens maximised"
+    shot maximised
+    # Restored by the window manager, it has its designed size again. Where
+    # is openbox's choice under Wine: Wine takes the maximised frame as the
+    # normal place once the manager has configured it.
+    wmctrl -i -r "$(xsession_wait_window Form1)" -b remove,maximized_vert,maximized_horz
+    sleep 0.8
+    expect "$(probe window)" '^window .* rect=[0-9]+,[0-9]+,530,476 .*show=normal' \
+        "restored, the window has its designed size"
+    finish
+    echo "ok: renamed executable, log-off, start minimised and maximised"
+}
+
+# Without a display no window can be made: the program says so and ends
+# with a non-zero code, never waiting with no window.
+no_window() {
+    local status=0
+    wine_prefix_stop
+    env -u DISPLAY timeout -k 5 60 wine "$program" </dev/null >"$work/no-window.txt" 2>&1 || status=$?
+    wine_prefix_stop
+    [[ $status -ne 0 && $status -ne 124 && $status -ne 137 ]] ||
+        fail "exit code $status with no window system"
+    grep -q "^tetelek: cannot create " "$work/no-window.txt" || fail "no report of the missing window"
+    echo "ok: no window system reported, exit code $status"
+}
+
+no_window
+behaviour
+title_and_show_states
+layout_at 144
+layout_at 120
+layout_at 96 # last: the prefix is left at the usual setting
