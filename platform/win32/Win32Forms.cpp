@@ -33,7 +33,9 @@ void RegisterFormClass() {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW; // replaced per window once it exists
+        // The form's procedure takes over once CreateWindowEx has returned:
+        // no message reaches a form whose handle it does not know yet.
+        wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -53,12 +55,7 @@ TForm::TForm() : native_(std::make_unique<TNativeForm>()) {}
 TForm::~TForm() = default;
 
 std::string TForm::Caption() const {
-    const HWND hwnd = native_->Handle();
-    if (!hwnd) return {};
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return Utf8(text);
+    return native_->Handle() ? Utf8(WindowText(native_->Handle())) : std::string();
 }
 
 void TForm::Load(const TFormDef& def, const TBindings& bindings) {

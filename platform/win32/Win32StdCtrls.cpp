@@ -17,13 +17,6 @@ SIZE TextExtent(HFONT font, const std::wstring& text) {
     ReleaseDC(nullptr, dc);
     return size;
 }
-
-std::wstring WindowText(HWND hwnd) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 } // namespace
 
 std::string TLabel::Caption() const {

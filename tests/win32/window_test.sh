@@ -317,10 +317,18 @@ behaviour() {
         >"$work/paste.txt"
     wine_session_clipboard "$work/paste.txt"
     xdotool key Tab shift+Tab ctrl+v
-    local length
+    # Wine's control takes a while over long text; a length that stays put
+    # for two seconds is final.
+    local length previous=-1 same=0
     for _ in $(seq 60); do
         length=$(probe controls | sed -n "s/^control index=$(box 10) .* length=\([0-9]*\) .*/\1/p")
         [[ $length -eq 40000 ]] && break
+        if ((length > 0 && length == previous)); then
+            ((++same < 4)) || break
+        else
+            same=0
+        fi
+        previous=$length
         sleep 0.5
     done
     [[ $length -eq 40000 ]] || fail "a paste of 40000 characters left $length"
@@ -343,6 +351,20 @@ behaviour() {
     left=$(rect_of 0 | cut -d, -f1)
     [[ $left -eq $((8 - cw)) || $left -eq $((16 - (481 - cw))) ]] ||
         fail "a page click moved label 1 to $left (client width $cw)"
+    # Dragging the thumb (now at the right end) moves the content only when
+    # the thumb is let go.
+    local dragged
+    xdotool mousemove $((cx + cw - 22)) $((cy + ch + 8)) mousedown 1
+    xdotool mousemove $((cx + cw - 60)) $((cy + ch + 8))
+    sleep 0.2
+    xdotool mousemove $((cx + cw - 90)) $((cy + ch + 8))
+    sleep 0.4
+    dragged=$(rect_of 0 | cut -d, -f1)
+    xdotool mouseup 1
+    sleep 0.4
+    [[ $dragged -eq $left ]] || fail "the content followed the thumb while dragged ($left to $dragged)"
+    dragged=$(rect_of 0 | cut -d, -f1)
+    ((dragged > left)) || fail "the content did not move when the thumb was let go ($dragged)"
     xdotool windowsize "$W" 530 476
     sleep 0.8
     out=$(probe window controls)
@@ -373,6 +395,19 @@ title_and_show_states() {
     wine_session_program=
     [[ $status -eq 0 ]] || fail "exit code $status after a log-off"
     wine_session_stop
+
+    # A Unicode file name: the Hungarian capitals lower-cased after the first.
+    local name=$'\xc3\x81RV\xc3\x8dZT\xc5\xb0R\xc5\x90.EXE'
+    local title=$'\xc3\x81rv\xc3\xadzt\xc5\xb1r\xc5\x91'
+    cp "$program" "$work/$name"
+    start 96 "$work/$name"
+    ready "$name"
+    menu e e
+    probe wait-msgbox >/dev/null || fail "no error box from $name"
+    expect "$(probe msgbox)" "^msgbox .*caption=$title text=" "$name's error box is captioned $title"
+    xdotool key Return
+    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    finish
 
     # Started minimised, the application is its taskbar button only; restored,
     # the window opens at its designed place.
