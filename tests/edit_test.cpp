@@ -86,6 +86,29 @@ TEST_F(EditBox, ALongTextIsShownFromWhereTheCaretIs) {
     EXPECT_EQ(box->FirstVisible(), 0);
 }
 
+// What the box shows from its first character in view: as much of the end
+// as fits, never a stretch of empty box while text before it could show.
+TEST_F(EditBox, TheViewMovesBackToFillTheBoxAsTextIsDeletedAtTheEnd) {
+    box->setText("12345678901234567890");
+    QTest::keyClick(box, Qt::Key_End);
+    const QFontMetrics metrics(box->font());
+    const int room = box->width() - 4 - 1; // edges and caret
+    for (int k = 0; k < 15; ++k) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        box->repaint();
+        const QString text = box->text();
+        const int first = box->FirstVisible();
+        ASSERT_LE(metrics.horizontalAdvance(text.mid(first)), room) << k;
+        ASSERT_TRUE(first == 0 || metrics.horizontalAdvance(text.mid(first - 1)) > room)
+            << "after " << k + 1 << " Backspaces the view starts at " << first << " of "
+            << text.toStdString();
+    }
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    box->repaint();
+    EXPECT_EQ(box->FirstVisible(), 0);
+}
+
 TEST_F(EditBox, AClickPutsTheCaretAtTheNearestCharacterInView) {
     box->setText(QString::fromStdString("123456789012345678901234567890"));
     const int left = box->PositionAt(QPoint(2, 10));
@@ -138,17 +161,18 @@ void PrintTo(const KeysCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Renders the box's text with its caret and selection marked.
-std::string Marked(const TNativeEdit& box) {
-    std::string text = box.text().toStdString();
+// Renders a box's text with its caret and selection marked.
+template <typename Box>
+std::string Marked(const Box& box) {
+    QString text = box.text();
     if (!box.hasSelectedText())
-        return text.insert(static_cast<std::size_t>(box.cursorPosition()), "|");
-    const auto start = static_cast<std::size_t>(box.selectionStart());
-    const auto end = static_cast<std::size_t>(box.selectionEnd());
-    const bool caretAtEnd = box.cursorPosition() == box.selectionEnd();
+        return text.insert(box.cursorPosition(), u'|').toStdString();
+    const int start = box.selectionStart();
+    const int end = start + static_cast<int>(box.selectedText().size());
+    const bool caretAtEnd = box.cursorPosition() == end;
     text.insert(end, caretAtEnd ? "]|" : "]");
     text.insert(start, caretAtEnd ? "[" : "|[");
-    return text;
+    return text.toStdString();
 }
 
 class Keys : public EditBox, public testing::WithParamInterface<KeysCase> {};

@@ -268,6 +268,22 @@ void TNativeEdit::ScrollToCursor() {
         first_ = lo;
     }
     if (first_ < cursor_ && text_[first_].isLowSurrogate()) ++first_;
+    // When the end of the text is in view and leaves room, the view moves
+    // back to fill the box, as a line edit's does.
+    const int size = static_cast<int>(text_.size());
+    if (first_ > 0 && size - first_ <= room && Advance(first_, size) < room) {
+        int lo = std::max(0, size - room - 1);
+        int hi = first_;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (Advance(mid, size) <= room)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        first_ = lo;
+        if (first_ > 0 && first_ < size && text_[first_].isLowSurrogate()) ++first_;
+    }
 }
 
 int TNativeEdit::PositionAt(QPoint point) const {
