@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -236,5 +238,224 @@ TEST_F(EditBox, ArrowsStepOverAnAstralCharacterWhole) {
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text().toStdString(), "ab");
 }
+
+} // namespace
+
+namespace {
+
+// The same key and mouse sequences applied to the box and to Qt's line edit
+// of the same font and width: text, caret and selection must agree after
+// every step, save in the rows that give the box's own result where it is
+// meant to differ.
+struct Step {
+    enum Kind { Key, Type, Click, DoubleClick, TripleClick, Drag, WordDrag } kind;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    const char* text = nullptr; // Type: UTF-8, sent one code point a key
+    int at = 0;                 // mouse: the caret position clicked at
+    int to = 0;                 // drags: where the mouse is let go
+};
+Step Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {Step::Key, key, modifiers};
+}
+Step Type(const char* text) {
+    return {Step::Type, Qt::Key_unknown, Qt::NoModifier, text};
+}
+Step Click(int at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {Step::Click, Qt::Key_unknown, modifiers, nullptr, at};
+}
+Step DoubleClick(int at) {
+    return {Step::DoubleClick, Qt::Key_unknown, Qt::NoModifier, nullptr, at};
+}
+[[maybe_unused]] Step TripleClick(int at) {
+    return {Step::TripleClick, Qt::Key_unknown, Qt::NoModifier, nullptr, at};
+}
+Step Drag(int at, int to) {
+    return {Step::Drag, Qt::Key_unknown, Qt::NoModifier, nullptr, at, to};
+}
+[[maybe_unused]] Step WordDrag(int at, int to) { // double click, then drag
+    return {Step::WordDrag, Qt::Key_unknown, Qt::NoModifier, nullptr, at, to};
+}
+
+struct DiffCase {
+    const char* name;
+    const char* before; // UTF-8, the caret at "|"
+    std::vector<Step> steps;
+    const char* expected = nullptr; // where the box is meant to differ: its result
+};
+void PrintTo(const DiffCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A point in the middle of the stretch where a click puts the caret at
+// `position`, found through the widget's own hit test.
+template <typename Hit>
+QPoint PointFor(QWidget* widget, int position, Hit hit) {
+    const int y = widget->height() / 2;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < widget->width(); ++x) {
+        if (hit(QPoint(x, y)) == position) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    }
+    EXPECT_GE(first, 0) << "no point puts the caret at " << position;
+    return {(first + last) / 2, y};
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+void Apply(QWidget* widget, const Step& step, QPoint at, QPoint to) {
+    using QE = QEvent;
+    switch (step.kind) {
+    case Step::Key:
+        QTest::keyClick(widget, step.key, step.modifiers);
+        break;
+    case Step::Type: {
+        const QString text = QString::fromUtf8(step.text);
+        for (int i = 0; i < text.size(); ++i) {
+            const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString unit = text.mid(i, n);
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, unit, step.modifiers);
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, unit, step.modifiers);
+            i += n - 1;
+        }
+        break;
+    }
+    case Step::TripleClick:
+    case Step::DoubleClick:
+    case Step::WordDrag:
+    case Step::Click:
+        SendMouse(widget, QE::MouseButtonPress, at, Qt::LeftButton, step.modifiers);
+        SendMouse(widget, QE::MouseButtonRelease, at, Qt::NoButton, step.modifiers);
+        if (step.kind == Step::Click) break;
+        SendMouse(widget, QE::MouseButtonDblClick, at, Qt::LeftButton);
+        if (step.kind == Step::WordDrag) {
+            SendMouse(widget, QE::MouseMove, to, Qt::LeftButton);
+            SendMouse(widget, QE::MouseButtonRelease, to, Qt::NoButton);
+            break;
+        }
+        SendMouse(widget, QE::MouseButtonRelease, at, Qt::NoButton);
+        if (step.kind == Step::DoubleClick) break;
+        SendMouse(widget, QE::MouseButtonPress, at, Qt::LeftButton);
+        SendMouse(widget, QE::MouseButtonRelease, at, Qt::NoButton);
+        break;
+    case Step::Drag:
+        SendMouse(widget, QE::MouseButtonPress, at, Qt::LeftButton);
+        SendMouse(widget, QE::MouseMove, to, Qt::LeftButton);
+        SendMouse(widget, QE::MouseButtonRelease, to, Qt::NoButton);
+        break;
+    }
+}
+
+class AsALineEdit : public testing::TestWithParam<DiffCase> {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        box = new TNativeEdit(window.get());
+        line = new QLineEdit(window.get());
+        line->setFont(box->font());
+        box->setGeometry(10, 10, 240, 21);
+        line->setGeometry(10, 40, 240, 21);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        box->setFocus();
+    }
+    void TearDown() override { window.reset(); }
+
+    std::unique_ptr<QWidget> window;
+    TNativeEdit* box = nullptr;
+    QLineEdit* line = nullptr;
+};
+
+TEST_P(AsALineEdit, StepByStep) {
+    const DiffCase& c = GetParam();
+    QString before = QString::fromUtf8(c.before);
+    const int caret = static_cast<int>(before.indexOf(u'|'));
+    before.remove(caret, 1);
+    box->setText(before);
+    box->setCursorPosition(caret);
+    line->setText(before);
+    line->setCursorPosition(caret);
+    ASSERT_EQ(Marked(*box), Marked(*line));
+    const auto boxHit = [this](QPoint p) { return box->PositionAt(p); };
+    const auto lineHit = [this](QPoint p) { return line->cursorPositionAt(p); };
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+        const Step& step = c.steps[k];
+        const bool mouse = step.kind != Step::Key && step.kind != Step::Type;
+        Apply(box, step, mouse ? PointFor(box, step.at, boxHit) : QPoint(),
+              mouse ? PointFor(box, step.to, boxHit) : QPoint());
+        Apply(line, step, mouse ? PointFor(line, step.at, lineHit) : QPoint(),
+              mouse ? PointFor(line, step.to, lineHit) : QPoint());
+        if (!c.expected) {
+            ASSERT_EQ(Marked(*box), Marked(*line)) << "after step " << k + 1;
+        }
+    }
+    if (c.expected) {
+        EXPECT_EQ(Marked(*box), c.expected) << "the line edit gives " << Marked(*line);
+        EXPECT_NE(Marked(*box), Marked(*line)) << "no longer a difference";
+    }
+}
+
+const auto ShiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AsALineEdit,
+    testing::Values(
+        // Typing, deleting and selecting over signs, spaces and accents.
+        DiffCase{"TypeAndDelete",
+                 "12 |-34",
+                 {Type("5"), Press(Qt::Key_Backspace), Press(Qt::Key_Backspace),
+                  Press(Qt::Key_Delete), Type("ő")}},
+        DiffCase{"ShiftArrowsAndHomeEnd",
+                 "árv|íz tűrő",
+                 {Press(Qt::Key_Right, Shift), Press(Qt::Key_End, Shift), Press(Qt::Key_Left),
+                  Press(Qt::Key_Home, Shift), Press(Qt::Key_Right)}},
+        DiffCase{"SelectAllThenType", "-5 +6|", {Press(Qt::Key_A, Ctrl), Type("7")}},
+        // Words: a run of signs is a word of its own; spaces go with the
+        // word before them.
+        DiffCase{"CtrlDeleteKeepsTheMinus", "|12 -34", {Press(Qt::Key_Delete, Ctrl)}},
+        DiffCase{"CtrlBackspaceAfterAMinus", "12 -|", {Press(Qt::Key_Backspace, Ctrl)}},
+        DiffCase{"CtrlRightStopsAtEachWord",
+                 "|12 -34 +5,6 x",
+                 {Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right, Ctrl),
+                  Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right, Ctrl),
+                  Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right, Ctrl),
+                  Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right, Ctrl)}},
+        DiffCase{"CtrlLeftStopsAtEachWord",
+                 "-5 +6,7 és árvíz|",
+                 {Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl),
+                  Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl),
+                  Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl)}},
+        DiffCase{"ShiftCtrlArrowsSelectWords",
+                 "12 -34 5|6",
+                 {Press(Qt::Key_Left, ShiftCtrl), Press(Qt::Key_Left, ShiftCtrl),
+                  Press(Qt::Key_Right, ShiftCtrl)}},
+        DiffCase{"CtrlBackspaceWithASelection",
+                 "12 34 5|6",
+                 {Press(Qt::Key_Left, Shift), Press(Qt::Key_Backspace, Ctrl)}},
+        DiffCase{"CtrlDeleteWithASelection",
+                 "12 |34 56",
+                 {Press(Qt::Key_Right, Shift), Press(Qt::Key_Delete, Ctrl)}},
+        DiffCase{"WordsAcrossATab",
+                 "1\t23 45|",
+                 {Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl),
+                  Press(Qt::Key_Delete, Ctrl)}},
+        // The mouse.
+        DiffCase{"ClickAndShiftClick", "|12 -34 56", {Click(4), Click(8, Shift), Click(2)}},
+        DiffCase{"DragSelects", "|12 -34 56", {Drag(1, 6), Drag(7, 2)}},
+        DiffCase{"DoubleClickSelectsAWord", "|12 345 6", {DoubleClick(4)}},
+        DiffCase{"DoubleClickOnTheMinus", "|12 -34", {DoubleClick(3)}},
+        DiffCase{"DoubleClickOnSpaces", "|12   34", {DoubleClick(3)}},
+        DiffCase{"DoubleClickAtTheEnd", "|12 34", {DoubleClick(5)}},
+        DiffCase{"DoubleClickOnAnAccentedWord", "|ab árvíz-tűrő", {DoubleClick(5)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -35,8 +35,49 @@ QString FirstLine(const QString& text) {
     return brk == text.cend() ? text : text.left(static_cast<int>(brk - text.cbegin()));
 }
 
-bool IsWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
+// Word steps as a line edit takes them (Qt's text layout): a run of
+// punctuation is a word of its own, and spaces after a word belong to it.
+bool IsSpace(QChar c) {
+    return c == u' ' || c == u'\t' || c == QChar::Nbsp || c == QChar::LineSeparator;
+}
+
+bool IsSeparator(QChar c) {
+    switch (c.unicode()) {
+    case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':': case ';':
+    case '-': case '<': case '>': case '[': case ']': case '(': case ')': case '{': case '}':
+    case '=': case '/': case '+': case '%': case '&': case '^': case '*': case '\'': case '"':
+    case '`': case '~': case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+int NextWordStart(const QString& text, int position) {
+    const int size = static_cast<int>(text.size());
+    if (position < size && IsSeparator(text[position])) {
+        while (position < size && IsSeparator(text[position]))
+            ++position;
+    } else {
+        while (position < size && !IsSpace(text[position]) && !IsSeparator(text[position]))
+            ++position;
+    }
+    while (position < size && IsSpace(text[position]))
+        ++position;
+    return position;
+}
+
+int PreviousWordStart(const QString& text, int position) {
+    while (position > 0 && IsSpace(text[position - 1]))
+        --position;
+    if (position > 0 && IsSeparator(text[position - 1])) {
+        while (position > 0 && IsSeparator(text[position - 1]))
+            --position;
+    } else {
+        while (position > 0 && !IsSpace(text[position - 1]) && !IsSeparator(text[position - 1]))
+            --position;
+    }
+    return position;
 }
 
 // What a screen reader learns of a box: an editable text, its label's name
@@ -203,20 +244,11 @@ int TNativeEdit::PreviousPosition(int position) const {
 }
 
 int TNativeEdit::NextWord(int position) const {
-    const int size = static_cast<int>(text_.size());
-    while (position < size && IsWordChar(text_[position]))
-        ++position;
-    while (position < size && !IsWordChar(text_[position]))
-        ++position;
-    return position;
+    return NextWordStart(text_, position);
 }
 
 int TNativeEdit::PreviousWord(int position) const {
-    while (position > 0 && !IsWordChar(text_[position - 1]))
-        --position;
-    while (position > 0 && IsWordChar(text_[position - 1]))
-        --position;
-    return position;
+    return PreviousWordStart(text_, position);
 }
 
 void TNativeEdit::Changed() {
@@ -383,17 +415,13 @@ void TNativeEdit::keyPressEvent(QKeyEvent* event) {
         Undo();
     } else {
         switch (event->key()) {
+        // From the caret, whether or not there is a selection, as a line
+        // edit moves.
         case Qt::Key_Left:
-            if (hasSelectedText() && !shift)
-                MoveTo(selectionStart(), false);
-            else
-                MoveTo(ctrl ? PreviousWord(cursor_) : PreviousPosition(cursor_), shift);
+            MoveTo(ctrl ? PreviousWord(cursor_) : PreviousPosition(cursor_), shift);
             break;
         case Qt::Key_Right:
-            if (hasSelectedText() && !shift)
-                MoveTo(selectionEnd(), false);
-            else
-                MoveTo(ctrl ? NextWord(cursor_) : NextPosition(cursor_), shift);
+            MoveTo(ctrl ? NextWord(cursor_) : NextPosition(cursor_), shift);
             break;
         case Qt::Key_Home:
             MoveTo(0, shift);
@@ -402,17 +430,24 @@ void TNativeEdit::keyPressEvent(QKeyEvent* event) {
             MoveTo(static_cast<int>(text_.size()), shift);
             break;
         case Qt::Key_Backspace:
-            if (hasSelectedText())
+            if (ctrl) {
+                MoveTo(PreviousWord(cursor_), true);
                 DeleteSelection();
-            else
-                Replace(ctrl ? PreviousWord(cursor_) : PreviousPosition(cursor_), cursor_, {});
+            } else if (hasSelectedText()) {
+                DeleteSelection();
+            } else {
+                Replace(PreviousPosition(cursor_), cursor_, {});
+            }
             break;
         case Qt::Key_Delete:
-            if (hasSelectedText()) {
+            if (ctrl) {
+                MoveTo(NextWord(cursor_), true);
+                DeleteSelection();
+            } else if (hasSelectedText()) {
                 if (shift) Copy(false);
                 DeleteSelection();
             } else {
-                Replace(cursor_, ctrl ? NextWord(cursor_) : NextPosition(cursor_), {});
+                Replace(cursor_, NextPosition(cursor_), {});
             }
             break;
         default: {
@@ -498,13 +533,13 @@ void TNativeEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TNativeEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    int from = PositionAt(event->position().toPoint());
-    int to = from;
-    while (from > 0 && IsWordChar(text_[from - 1]))
-        --from;
-    while (to < text_.size() && IsWordChar(text_[to]))
-        ++to;
-    if (from == to) to = NextPosition(to);
+    // The word the click is in, without the spaces after it, as a line
+    // edit selects it.
+    const int at = PositionAt(event->position().toPoint());
+    const int from = PreviousWord(std::min(at + 1, static_cast<int>(text_.size())));
+    int to = NextWord(from);
+    while (to > at && to > from && IsSpace(text_[to - 1]))
+        --to;
     setSelection(from, to - from);
     dragging_ = false;
     Copy(true);
