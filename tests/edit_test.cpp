@@ -164,11 +164,9 @@ void PrintTo(const KeysCase& c, std::ostream* os) {
 }
 
 // Renders a box's text with its caret and selection marked.
-template <typename Box>
-std::string Marked(const Box& box) {
+template <typename Box> std::string Marked(const Box& box) {
     QString text = box.text();
-    if (!box.hasSelectedText())
-        return text.insert(box.cursorPosition(), u'|').toStdString();
+    if (!box.hasSelectedText()) return text.insert(box.cursorPosition(), u'|').toStdString();
     const int start = box.selectionStart();
     const int end = start + static_cast<int>(box.selectedText().size());
     const bool caretAtEnd = box.cursorPosition() == end;
@@ -289,8 +287,7 @@ void PrintTo(const DiffCase& c, std::ostream* os) {
 
 // A point in the middle of the stretch where a click puts the caret at
 // `position`, found through the widget's own hit test.
-template <typename Hit>
-QPoint PointFor(QWidget* widget, int position, Hit hit) {
+template <typename Hit> QPoint PointFor(QWidget* widget, int position, Hit hit) {
     const int y = widget->height() / 2;
     int first = -1;
     int last = -1;
@@ -448,6 +445,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "1\t23 45|",
                  {Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl), Press(Qt::Key_Left, Ctrl),
                   Press(Qt::Key_Delete, Ctrl)}},
+        // Every character a key gives but control characters.
+        DiffCase{"AstralCharactersAreTyped", "|", {Type("a😀b𝐀c"), Press(Qt::Key_Left)}},
+        DiffCase{"FormatAndPrivateUseCharactersAreTyped",
+                 "x|",
+                 {Type("\u200c"), Type("\ue000"), Type("\U000F0001"), Type("\u200d")}},
+        DiffCase{"AltGrTypes",
+                 "|",
+                 {{Step::Type, Qt::Key_unknown, Qt::ControlModifier | Qt::AltModifier, "@"}}},
+        DiffCase{"ControlCharactersAreNot", "1|", {Type("\x01"), Type("\x1b"), Type("\x7f")}},
         // The mouse.
         DiffCase{"ClickAndShiftClick", "|12 -34 56", {Click(4), Click(8, Shift), Click(2)}},
         DiffCase{"DragSelects", "|12 -34 56", {Drag(1, 6), Drag(7, 2)}},

@@ -35,6 +35,27 @@ QString FirstLine(const QString& text) {
     return brk == text.cend() ? text : text.left(static_cast<int>(brk - text.cbegin()));
 }
 
+// What a key gives to type: any character but a control character, and
+// nothing from a key with Ctrl, Alt or Meta, which belong to the menus;
+// AltGr (Ctrl and Alt) types, and so do format characters such as the
+// zero-width non-joiner, whatever the modifiers, as in a line edit.
+bool IsTyped(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty()) return false;
+    bool format = true;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Other_Format) format = false;
+        if (!QChar::isPrint(c) && category != QChar::Other_Format &&
+            category != QChar::Other_PrivateUse)
+            return false;
+    }
+    if (format) return true;
+    const Qt::KeyboardModifiers mods =
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return mods == Qt::NoModifier || mods == (Qt::ControlModifier | Qt::AltModifier);
+}
+
 // Word steps as a line edit takes them (Qt's text layout): a run of
 // punctuation is a word of its own, and spaces after a word belong to it.
 bool IsSpace(QChar c) {
@@ -43,10 +64,36 @@ bool IsSpace(QChar c) {
 
 bool IsSeparator(QChar c) {
     switch (c.unicode()) {
-    case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':': case ';':
-    case '-': case '<': case '>': case '[': case ']': case '(': case ')': case '{': case '}':
-    case '=': case '/': case '+': case '%': case '&': case '^': case '*': case '\'': case '"':
-    case '`': case '~': case '|':
+    case '.':
+    case ',':
+    case '?':
+    case '!':
+    case '@':
+    case '#':
+    case '$':
+    case ':':
+    case ';':
+    case '-':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '(':
+    case ')':
+    case '{':
+    case '}':
+    case '=':
+    case '/':
+    case '+':
+    case '%':
+    case '&':
+    case '^':
+    case '*':
+    case '\'':
+    case '"':
+    case '`':
+    case '~':
+    case '|':
         return true;
     default:
         return false;
@@ -450,19 +497,12 @@ void TNativeEdit::keyPressEvent(QKeyEvent* event) {
                 Replace(cursor_, NextPosition(cursor_), {});
             }
             break;
-        default: {
-            // Text, but not what a key with Ctrl or Alt gives: those keys
-            // belong to the menus.
-            const QString typed = event->text();
-            const bool command =
-                event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-            if (command || typed.isEmpty() ||
-                std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return !c.isPrint(); })) {
+        default:
+            if (!IsTyped(*event)) {
                 event->ignore();
                 return;
             }
-            Insert(typed);
-        }
+            Insert(event->text());
         }
     }
     event->accept();
