@@ -202,8 +202,8 @@ TNativeEdit::TNativeEdit(QWidget* parent) : QWidget(parent) {
 void TNativeEdit::setText(const QString& value) {
     if (value == text_) return;
     text_ = value;
-    undoText_.clear();
-    undoCursor_ = 0;
+    undo_ = {};
+    typing_ = false;
     cursor_ = anchor_ = first_ = 0;
     Changed();
 }
@@ -220,12 +220,14 @@ void TNativeEdit::setSelection(int start, int length) {
     const int size = static_cast<int>(text_.size());
     anchor_ = std::clamp(start, 0, size);
     cursor_ = std::clamp(start + length, 0, size);
+    typing_ = false;
     RestartBlink();
 }
 
 void TNativeEdit::selectAll() {
     anchor_ = 0;
     cursor_ = static_cast<int>(text_.size());
+    typing_ = false;
     RestartBlink();
 }
 
@@ -235,27 +237,47 @@ void TNativeEdit::Insert(const QString& text) {
     Replace(selectionStart(), selectionEnd(), line);
 }
 
-// One step of undo, as the classic box keeps: undoing twice redoes.
+// Typed text and input method commits: a run of them is one edit to undo.
+void TNativeEdit::Type(const QString& text) {
+    const QString line = FirstLine(text);
+    if (line.isEmpty() && !hasSelectedText()) return;
+    Replace(selectionStart(), selectionEnd(), line, true);
+}
+
+// One step of undo, as the classic box keeps: undoing twice redoes. An
+// undone deletion of a selection comes back selected.
 void TNativeEdit::Undo() {
-    if (undoText_.isNull()) return;
-    std::swap(text_, undoText_);
-    std::swap(cursor_, undoCursor_);
-    anchor_ = cursor_ = std::min(cursor_, static_cast<int>(text_.size()));
+    if (!undo_.valid) return;
+    text_.replace(undo_.at, undo_.inserted.size(), undo_.removed);
+    std::swap(undo_.removed, undo_.inserted);
+    std::swap(undo_.cursorBefore, undo_.cursorAfter);
+    std::swap(undo_.anchorBefore, undo_.anchorAfter);
+    cursor_ = undo_.cursorAfter;
+    anchor_ = undo_.anchorAfter;
+    typing_ = false;
     Changed();
 }
 
 void TNativeEdit::MoveTo(int position, bool extend) {
     cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
     if (!extend) anchor_ = cursor_;
+    typing_ = false;
     RestartBlink();
 }
 
-void TNativeEdit::Replace(int from, int to, const QString& with) {
+void TNativeEdit::Replace(int from, int to, const QString& with, bool typing) {
     if (from == to && with.isEmpty()) return;
-    undoText_ = text_;
-    undoCursor_ = cursor_;
+    const int end = from + static_cast<int>(with.size());
+    if (typing && typing_ && undo_.valid && from == to && from == cursor_ && anchor_ == cursor_ &&
+        from == undo_.at + undo_.inserted.size()) {
+        undo_.inserted += with;
+    } else {
+        undo_ = {true, from, text_.mid(from, to - from), with, cursor_, anchor_, 0, 0};
+    }
+    undo_.cursorAfter = undo_.anchorAfter = end;
     text_.replace(from, to - from, with);
-    cursor_ = anchor_ = from + static_cast<int>(with.size());
+    cursor_ = anchor_ = end;
+    typing_ = typing;
     Changed();
 }
 
@@ -502,7 +524,7 @@ void TNativeEdit::keyPressEvent(QKeyEvent* event) {
                 event->ignore();
                 return;
             }
-            Insert(event->text());
+            Type(event->text());
         }
     }
     event->accept();
@@ -513,7 +535,7 @@ void TNativeEdit::inputMethodEvent(QInputMethodEvent* event) {
         const int from =
             std::clamp(cursor_ + event->replacementStart(), 0, static_cast<int>(text_.size()));
         if (event->replacementLength() > 0) anchor_ = cursor_ = from;
-        Insert(event->commitString());
+        Type(event->commitString());
     }
     event->accept();
 }
@@ -589,7 +611,7 @@ void TNativeEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const bool selected = hasSelectedText();
     const bool pastable = !QGuiApplication::clipboard()->text().isEmpty();
-    menu.addAction("Visszavonas", this, &TNativeEdit::Undo)->setEnabled(!undoText_.isNull());
+    menu.addAction("Visszavonas", this, &TNativeEdit::Undo)->setEnabled(undo_.valid);
     menu.addSeparator();
     menu.addAction("Kivagas", this, [this] { Copy(false), DeleteSelection(); })
         ->setEnabled(selected);

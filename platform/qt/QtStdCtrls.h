@@ -74,7 +74,8 @@ protected:
 
 private:
     void MoveTo(int position, bool extend);
-    void Replace(int from, int to, const QString& with);
+    void Replace(int from, int to, const QString& with, bool typing = false);
+    void Type(const QString& text);
     void DeleteSelection();
     void Copy(bool primarySelection) const;
     int NextPosition(int position) const;
@@ -93,8 +94,17 @@ private:
     int cursor_ = 0;
     int anchor_ = 0; // the other end of the selection; equal to cursor_ when none
     int first_ = 0;  // the first character in view
-    QString undoText_;
-    int undoCursor_ = 0;
+    // The last edit, which undo takes back whole: a run of typing, a paste,
+    // a deletion. It holds what changed, not the whole text.
+    struct Edit {
+        bool valid = false;
+        int at = 0;
+        QString removed;
+        QString inserted;
+        int cursorBefore = 0, anchorBefore = 0, cursorAfter = 0, anchorAfter = 0;
+    };
+    Edit undo_;
+    bool typing_ = false; // the last edit is a run of typing that goes on
     bool dragging_ = false;
     bool caretShown_ = false;
     QBasicTimer blink_;
