@@ -2,11 +2,13 @@
 // long text, and where a click puts the caret.
 #include "QtStdCtrls.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +131,61 @@ TEST_F(EditBox, AClickPutsTheCaretAtTheNearestCharacterInView) {
     EXPECT_EQ(box->selectionEnd(), 30);
     EXPECT_EQ(box->selectionStart(), box->FirstVisible());
 }
+
+// A drag past either edge scrolls by as many characters as the mouse is
+// past it.
+TEST_F(EditBox, DraggingPastTheLeftEdgeScrollsAsFastAsPastTheRight) {
+    box->setText(QString(400, u'7'));
+    box->repaint();
+    const int lastInView = box->PositionAt(QPoint(box->width() - 3, 10));
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(box, QPoint(box->width() + 40, 10));
+    const int forward = box->cursorPosition() - lastInView;
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(box->width() + 40, 10));
+    EXPECT_GT(forward, 3);
+
+    QTest::keyClick(box, Qt::Key_End);
+    box->repaint();
+    const int firstInView = box->FirstVisible();
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(box, QPoint(-40, 10));
+    const int back = firstInView - box->cursorPosition();
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(-40, 10));
+    EXPECT_NEAR(back, forward, 2);
+}
+
+// The context menu from the keyboard, and what it offers to paste.
+class ContextMenu : public EditBox,
+                    public testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifiers>> {
+};
+
+TEST_P(ContextMenu, OpensFromTheKeyboard) {
+    box->setText("12");
+    for (const bool clipboardHasText : {true, false}) {
+        if (clipboardHasText)
+            QApplication::clipboard()->setText("5");
+        else
+            QApplication::clipboard()->clear();
+        bool opened = false;
+        bool pasteEnabled = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            opened = popup != nullptr;
+            if (!popup) return;
+            for (QAction* action : popup->actions())
+                if (action->text() == "Beillesztes") pasteEnabled = action->isEnabled();
+            popup->close();
+        });
+        QTest::keyClick(box, GetParam().first, GetParam().second);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(pasteEnabled, clipboardHasText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ContextMenu,
+                         testing::Values(std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10,
+                                                   Qt::KeyboardModifiers(Qt::ShiftModifier)}));
 
 TEST_F(EditBox, ADoubleClickSelectsAWord) {
     box->setText(QString::fromStdString("12 345 6"));
@@ -265,13 +322,13 @@ Step Click(int at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 Step DoubleClick(int at) {
     return {Step::DoubleClick, Qt::Key_unknown, Qt::NoModifier, nullptr, at};
 }
-[[maybe_unused]] Step TripleClick(int at) {
+Step TripleClick(int at) {
     return {Step::TripleClick, Qt::Key_unknown, Qt::NoModifier, nullptr, at};
 }
 Step Drag(int at, int to) {
     return {Step::Drag, Qt::Key_unknown, Qt::NoModifier, nullptr, at, to};
 }
-[[maybe_unused]] Step WordDrag(int at, int to) { // double click, then drag
+Step WordDrag(int at, int to) { // double click, then drag
     return {Step::WordDrag, Qt::Key_unknown, Qt::NoModifier, nullptr, at, to};
 }
 
@@ -493,7 +550,16 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"DoubleClickOnTheMinus", "|12 -34", {DoubleClick(3)}},
         DiffCase{"DoubleClickOnSpaces", "|12   34", {DoubleClick(3)}},
         DiffCase{"DoubleClickAtTheEnd", "|12 34", {DoubleClick(5)}},
-        DiffCase{"DoubleClickOnAnAccentedWord", "|ab árvíz-tűrő", {DoubleClick(5)}}),
+        DiffCase{"DoubleClickOnAnAccentedWord", "|ab árvíz-tűrő", {DoubleClick(5)}},
+        DiffCase{"TripleClickSelectsAll", "|12 -34 56", {TripleClick(4)}},
+        // A line edit drags by characters after a double click; the box by
+        // words, either way.
+        DiffCase{
+            "DoubleClickThenDragOnByWords", "|12 -34 56 78", {WordDrag(4, 8)}, "12 -[34 56]| 78"},
+        DiffCase{"DoubleClickThenDragBackByWords",
+                 "|12 -34 56 78",
+                 {WordDrag(8, 1)},
+                 "|[12 -34 56] 78"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -12,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -389,11 +391,26 @@ void TNativeEdit::ScrollToCursor() {
 
 int TNativeEdit::PositionAt(QPoint point) const {
     const qreal x = point.x() - TextRect().left();
-    if (x < 0) return PreviousPosition(first_); // dragging past the left edge scrolls back
+    if (x < 0) {
+        // Past the left edge, the position as far before the view as the
+        // point is: a drag scrolls back as fast as it scrolls on.
+        int lo = std::max(0, first_ - static_cast<int>(-x) - 1);
+        int hi = first_;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (Advance(mid, first_) >= -x)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        if (lo > 0 && lo < text_.size() && text_[lo].isLowSurrogate()) --lo;
+        return lo;
+    }
     // The last position whose offset is at most x, then the nearer of it
     // and the next one.
     int lo = first_;
-    int hi = VisibleEnd();
+    int hi = std::max(VisibleEnd(),
+                      std::min(static_cast<int>(text_.size()), first_ + static_cast<int>(x) + 1));
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
         if (Advance(first_, mid) <= x)
@@ -467,7 +484,22 @@ void TNativeEdit::paintEvent(QPaintEvent*) {
 
 // ---- TNativeEdit: keyboard, mouse, focus ----
 
+// A selection made by the keyboard reaches the primary selection too, as
+// one made by the mouse.
 void TNativeEdit::keyPressEvent(QKeyEvent* event) {
+    const int cursor = cursor_;
+    const int anchor = anchor_;
+    HandleKey(event);
+    if ((cursor != cursor_ || anchor != anchor_) && hasSelectedText()) Copy(true);
+}
+
+void TNativeEdit::HandleKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, {}, {}, event->modifiers());
+        contextMenuEvent(&menu);
+        return event->accept();
+    }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -566,11 +598,21 @@ QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void TNativeEdit::mousePressEvent(QMouseEvent* event) {
-    const int position = PositionAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const int position = PositionAt(point);
     if (event->button() == Qt::LeftButton) {
+        // A third click soon after a double click, where it was, selects all.
+        if (tripleClick_.isActive() &&
+            (point - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+            tripleClick_.stop();
+            selectAll();
+            Copy(true);
+            return;
+        }
         const bool extend = event->modifiers() & Qt::ShiftModifier;
         MoveTo(position, extend);
         dragging_ = true;
+        wordFrom_ = wordTo_ = -1;
     } else if (event->button() == Qt::MiddleButton) {
         MoveTo(position, false);
     } else {
@@ -578,9 +620,33 @@ void TNativeEdit::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+// The word at a position, without the spaces after it, as a line edit
+// selects it on a double click.
+std::pair<int, int> TNativeEdit::WordAt(int position) const {
+    const int from = PreviousWord(std::min(position + 1, static_cast<int>(text_.size())));
+    int to = NextWord(from);
+    while (to > position && to > from && IsSpace(text_[to - 1]))
+        --to;
+    return {from, to};
+}
+
 void TNativeEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton))
-        MoveTo(PositionAt(event->position().toPoint()), true);
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
+    const int position = PositionAt(event->position().toPoint());
+    if (wordFrom_ < 0) return MoveTo(position, true);
+    // After a double click the selection grows by whole words.
+    if (position < wordFrom_) {
+        anchor_ = wordTo_;
+        cursor_ = WordAt(position).first;
+    } else if (position > wordTo_) {
+        const auto [from, to] = WordAt(position);
+        anchor_ = wordFrom_;
+        cursor_ = position == from ? position : to;
+    } else {
+        anchor_ = wordFrom_;
+        cursor_ = wordTo_;
+    }
+    RestartBlink();
 }
 
 void TNativeEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -595,33 +661,50 @@ void TNativeEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TNativeEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    // The word the click is in, without the spaces after it, as a line
-    // edit selects it.
-    const int at = PositionAt(event->position().toPoint());
-    const int from = PreviousWord(std::min(at + 1, static_cast<int>(text_.size())));
-    int to = NextWord(from);
-    while (to > at && to > from && IsSpace(text_[to - 1]))
-        --to;
+    const auto [from, to] = WordAt(PositionAt(event->position().toPoint()));
     setSelection(from, to - from);
-    dragging_ = false;
+    wordFrom_ = from;
+    wordTo_ = to;
+    dragging_ = true;
+    tripleClick_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
+    tripleClickAt_ = event->position().toPoint();
     Copy(true);
 }
+
+namespace {
+// Whether "Beillesztes" can paste, known without waiting on the program
+// that holds the clipboard: only the clipboard this program holds, or one
+// kept in the process (as off screen), is read; another program's is
+// taken to have text, as asking it could hang the menu for seconds.
+bool ClipboardMayHaveText() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString platform = QGuiApplication::platformName();
+    if (clipboard->ownsClipboard() || platform == u"offscreen" || platform == u"minimal") {
+        const QMimeData* data = clipboard->mimeData();
+        return data && data->hasText() && !data->text().isEmpty();
+    }
+    return true;
+}
+} // namespace
 
 void TNativeEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const bool selected = hasSelectedText();
-    const bool pastable = !QGuiApplication::clipboard()->text().isEmpty();
     menu.addAction("Visszavonas", this, &TNativeEdit::Undo)->setEnabled(undo_.valid);
     menu.addSeparator();
     menu.addAction("Kivagas", this, [this] { Copy(false), DeleteSelection(); })
         ->setEnabled(selected);
     menu.addAction("Masolas", this, [this] { Copy(false); })->setEnabled(selected);
     menu.addAction("Beillesztes", this, [this] { Insert(QGuiApplication::clipboard()->text()); })
-        ->setEnabled(pastable);
+        ->setEnabled(ClipboardMayHaveText());
     menu.addAction("Torles", this, &TNativeEdit::DeleteSelection)->setEnabled(selected);
     menu.addSeparator();
     menu.addAction("Mindet kijeloli", this, &TNativeEdit::selectAll)->setEnabled(!text_.isEmpty());
-    menu.exec(event->globalPos());
+    // From the keyboard, the menu opens at the caret.
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        at = mapToGlobal(inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft());
+    menu.exec(at);
 }
 
 // Entered by the keyboard, the box selects its whole text; by a click, not.
@@ -647,6 +730,7 @@ void TNativeEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TNativeEdit::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == tripleClick_.timerId()) return tripleClick_.stop();
     if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
     caretShown_ = !caretShown_;
     update();

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 // The Qt controls behind TLabel and TEdit.
 
@@ -73,7 +74,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void HandleKey(QKeyEvent* event);
     void MoveTo(int position, bool extend);
+    std::pair<int, int> WordAt(int position) const;
     void Replace(int from, int to, const QString& with, bool typing = false);
     void Type(const QString& text);
     void DeleteSelection();
@@ -106,6 +109,9 @@ private:
     Edit undo_;
     bool typing_ = false; // the last edit is a run of typing that goes on
     bool dragging_ = false;
+    int wordFrom_ = -1, wordTo_ = -1; // the word a double click selected, while dragging on
+    QBasicTimer tripleClick_;
+    QPoint tripleClickAt_;
     bool caretShown_ = false;
     QBasicTimer blink_;
 };
