@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -543,6 +545,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {Press(Qt::Key_Right, Shift), Press(Qt::Key_Right, Shift), Press(Qt::Key_C, Ctrl),
                   Press(Qt::Key_End), Press(Qt::Key_V, Ctrl), Press(Qt::Key_Z, Ctrl)},
                  "ab cd|"},
+        // Whole characters: a letter and its accent, a family, flags, and
+        // right-to-left runs, stepped through in the text's order.
+        DiffCase{"ArrowsStepOverCombinedLetters",
+                 "|e\u0301x\u0151\u0308",
+                 {Press(Qt::Key_Right), Press(Qt::Key_Right), Press(Qt::Key_Right),
+                  Press(Qt::Key_Left, Shift), Press(Qt::Key_Left, Shift)}},
+        DiffCase{"DeleteTakesAWholeFamily",
+                 "|👨\u200d👩\u200d👧x",
+                 {Press(Qt::Key_Delete), Press(Qt::Key_Right)}},
+        DiffCase{"FlagsAreCharacters",
+                 "|🇭🇺🇩🇪1",
+                 {Press(Qt::Key_Right), Press(Qt::Key_Right, Shift), Press(Qt::Key_Delete),
+                  Press(Qt::Key_Left)}},
+        DiffCase{"RightToLeftRunsInTheTextsOrder",
+                 "|ab שלום cd",
+                 {Press(Qt::Key_Right, Ctrl), Press(Qt::Key_Right), Press(Qt::Key_Right, Shift),
+                  Press(Qt::Key_Right, Shift), Type("x"), Press(Qt::Key_End, Shift)}},
+        DiffCase{"TabsAreCharacters",
+                 "1\t|2345",
+                 {Press(Qt::Key_Left), Press(Qt::Key_Left, Shift), Press(Qt::Key_Delete), Click(3),
+                  Click(1, Shift)}},
+        // A line edit's Backspace takes one code point; the box's, like its
+        // Delete, the whole character.
+        DiffCase{
+            "BackspaceTakesTheWholeCombinedLetter", "ae\u0301|", {Press(Qt::Key_Backspace)}, "a|"},
+        DiffCase{
+            "BackspaceTakesTheWholeFamily", "1👨\u200d👩\u200d👧|", {Press(Qt::Key_Backspace)}, "1|"},
         // The mouse.
         DiffCase{"ClickAndShiftClick", "|12 -34 56", {Click(4), Click(8, Shift), Click(2)}},
         DiffCase{"DragSelects", "|12 -34 56", {Drag(1, 6), Drag(7, 2)}},
@@ -561,5 +590,108 @@ INSTANTIATE_TEST_SUITE_P(
                  {WordDrag(8, 1)},
                  "|[12 -34 56] 78"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Where the caret stands and what the selection marks, in pixels, beside a
+// line edit of the same font: texts with tabs, combined letters, emoji and
+// right-to-left runs.
+class Geometry : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        box = new TNativeEdit(window.get());
+        line = new QLineEdit(window.get());
+        line->setFont(box->font());
+        box->setGeometry(10, 10, 300, 21);
+        line->setGeometry(10, 40, 300, 21);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        text = QString::fromUtf8(GetParam());
+        box->setText(text);
+        line->setText(text);
+    }
+    void TearDown() override { window.reset(); }
+
+    static int CaretX(QWidget* widget) {
+        // A line edit's rectangle spreads either side of its caret.
+        const QRect rect = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return rect.left() + rect.width() / 2;
+    }
+    // The columns painted in the selection's colour, counted from `origin`.
+    static std::vector<int> Highlighted(QWidget* widget, int origin) {
+        const QImage image = widget->grab().toImage();
+        const QColor highlight = widget->palette().color(QPalette::Highlight);
+        std::vector<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y) == highlight) {
+                    columns.push_back(x - origin);
+                    break;
+                }
+            }
+        }
+        return columns;
+    }
+
+    std::unique_ptr<QWidget> window;
+    TNativeEdit* box = nullptr;
+    QLineEdit* line = nullptr;
+    QString text;
+};
+
+TEST_P(Geometry, TheCaretStandsWhereALineEditPutsIt) {
+    box->setCursorPosition(0);
+    line->setCursorPosition(0);
+    const int boxOrigin = CaretX(box);
+    const int lineOrigin = CaretX(line);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0; at = characters.toNextBoundary()) {
+        box->setCursorPosition(static_cast<int>(at));
+        line->setCursorPosition(static_cast<int>(at));
+        EXPECT_NEAR(CaretX(box) - boxOrigin, CaretX(line) - lineOrigin, 1) << "at " << at;
+        // A click there puts the caret where a line edit puts it.
+        EXPECT_EQ(box->PositionAt(QPoint(CaretX(box), box->height() / 2)),
+                  line->cursorPositionAt(QPoint(CaretX(line), line->height() / 2)))
+            << "clicked at " << at;
+    }
+}
+
+TEST_P(Geometry, TheSelectionMarksTheGlyphsALineEditMarks) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    std::vector<int> stops;
+    for (qsizetype at = 0; at >= 0; at = characters.toNextBoundary())
+        stops.push_back(static_cast<int>(at));
+    for (std::size_t k = 0; k + 2 < stops.size(); k += 2) {
+        const int from = stops[k];
+        const int length = stops[k + 2] - from;
+        // Columns count from where the first character's selection starts.
+        box->setFocus();
+        box->setSelection(0, stops[1]);
+        const int boxOrigin = Highlighted(box, 0).front();
+        box->setSelection(from, length);
+        const std::vector<int> boxColumns = Highlighted(box, boxOrigin);
+        line->setFocus();
+        line->setSelection(0, stops[1]);
+        const int lineOrigin = Highlighted(line, 0).front();
+        line->setSelection(from, length);
+        const std::vector<int> lineColumns = Highlighted(line, lineOrigin);
+        ASSERT_FALSE(boxColumns.empty()) << from;
+        ASSERT_FALSE(lineColumns.empty()) << from;
+        EXPECT_NEAR(boxColumns.front(), lineColumns.front(), 1) << "selecting from " << from;
+        EXPECT_NEAR(boxColumns.back(), lineColumns.back(), 1) << "selecting from " << from;
+        EXPECT_NEAR(static_cast<double>(boxColumns.size()), static_cast<double>(lineColumns.size()),
+                    2)
+            << "selecting from " << from;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Geometry,
+                         testing::Values("1\t2345\t6", "ab שלום cd", "12 -34 x עברית 56 x",
+                                         "e\u0301 \u0151\u0308 👨\u200d👩\u200d👧 🇭🇺 😀x",
+                                         "árvíztűrő tükörfúrógép"));
 
 } // namespace

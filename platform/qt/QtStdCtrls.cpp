@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -295,23 +297,43 @@ void TNativeEdit::Copy(bool primarySelection) const {
                        primarySelection ? QClipboard::Selection : QClipboard::Clipboard);
 }
 
-// Positions step over whole characters: never between the two halves of a
-// character outside the Basic Multilingual Plane.
+// Positions step over whole characters as the reader sees them (grapheme
+// clusters: a letter with its accents, a flag, a family emoji), looked for
+// in a window around the position, never through megabytes.
+namespace {
+constexpr int ClusterWindow = 64;
+}
+
 int TNativeEdit::NextPosition(int position) const {
-    if (position >= text_.size()) return position;
-    ++position;
-    if (position < text_.size() && text_[position].isLowSurrogate() &&
-        text_[position - 1].isHighSurrogate())
-        ++position;
-    return position;
+    const int size = static_cast<int>(text_.size());
+    if (position >= size) return size;
+    const int from = std::max(0, position - ClusterWindow);
+    const int to = std::min(size, position + ClusterWindow);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.constData() + from, to - from);
+    finder.setPosition(position - from);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? to : from + static_cast<int>(next);
 }
 
 int TNativeEdit::PreviousPosition(int position) const {
     if (position <= 0) return 0;
-    --position;
-    if (position > 0 && text_[position].isLowSurrogate() && text_[position - 1].isHighSurrogate())
-        --position;
-    return position;
+    const int size = static_cast<int>(text_.size());
+    position = std::min(position, size);
+    const int from = std::max(0, position - ClusterWindow);
+    const int to = std::min(size, position + ClusterWindow);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.constData() + from, to - from);
+    finder.setPosition(position - from);
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? from : from + static_cast<int>(previous);
+}
+
+// The nearest boundary between characters at or after a position.
+int TNativeEdit::ClusterStart(int position) const {
+    const int size = static_cast<int>(text_.size());
+    if (position <= 0 || position >= size) return std::clamp(position, 0, size);
+    const int previous = PreviousPosition(position);
+    const int next = NextPosition(previous);
+    return next == position ? position : next;
 }
 
 int TNativeEdit::NextWord(int position) const {
@@ -323,6 +345,7 @@ int TNativeEdit::PreviousWord(int position) const {
 }
 
 void TNativeEdit::Changed() {
+    ViewChanged();
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, text_);
         QAccessible::updateAccessibility(&event);
@@ -341,56 +364,121 @@ int TNativeEdit::TextTop() const {
     return r.top() + (r.height() - TextHeight(font())) / 2;
 }
 
-qreal TNativeEdit::Advance(int from, int to) const {
+namespace {
+// Left to right as a whole, whatever the direction of the runs in it, with
+// the spaces at its end, as a line edit lays its text out.
+void LayOutLine(QTextLayout& layout) {
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+} // namespace
+
+// The width of a stretch of the text laid out on its own, as the view lays
+// it out when the stretch starts the view.
+qreal TNativeEdit::Width(int from, int to) const {
     if (to <= from) return 0;
-    return QFontMetricsF(font()).horizontalAdvance(text_.mid(from, to - from));
+    QTextLayout layout(text_.mid(from, to - from), font(), this);
+    LayOutLine(layout);
+    return layout.lineAt(0).naturalTextWidth();
 }
 
-// Every character is at least a pixel wide, so no more than this many can
-// be in view.
-int TNativeEdit::VisibleEnd() const {
-    return std::min(static_cast<int>(text_.size()), first_ + TextRect().width() + 1);
+qreal TNativeEdit::PreeditWidth() const {
+    if (preedit_.isEmpty()) return 0;
+    QTextLayout layout(preedit_, font(), this);
+    LayOutLine(layout);
+    return layout.lineAt(0).naturalTextWidth();
+}
+
+// Every character but a few (accents, joiners) is at least a pixel wide:
+// this many are enough to fill the view, ended at a character boundary.
+int TNativeEdit::ViewEnd() const {
+    const int size = static_cast<int>(text_.size());
+    const int end = std::min(size, first_ + TextRect().width() + 16);
+    return ClusterStart(end);
+}
+
+// The characters in view laid out as one line, any composition from the
+// input method drawn at the caret with its formats.
+const QTextLayout& TNativeEdit::View() const {
+    if (view_ && viewFirst_ == first_) return *view_;
+    viewFirst_ = first_;
+    viewEnd_ = ViewEnd();
+    view_ = std::make_unique<QTextLayout>(text_.mid(first_, viewEnd_ - first_), font(), this);
+    if (!preedit_.isEmpty() && cursor_ >= first_ && cursor_ <= viewEnd_) {
+        view_->setPreeditArea(cursor_ - first_, preedit_);
+        QList<QTextLayout::FormatRange> formats = preeditFormats_;
+        for (QTextLayout::FormatRange& range : formats)
+            range.start += cursor_ - first_;
+        view_->setFormats(formats);
+    }
+    LayOutLine(*view_);
+    return *view_;
+}
+
+void TNativeEdit::ViewChanged() {
+    view_.reset();
+    update();
+}
+
+// Where a position of the text is in the view's layout, the composition
+// standing at the caret.
+int TNativeEdit::LayoutPosition(int position) const {
+    const int at = std::clamp(position, first_, viewEnd_) - first_;
+    return at + (!preedit_.isEmpty() && position > cursor_ ? static_cast<int>(preedit_.size()) : 0);
+}
+
+qreal TNativeEdit::CaretX() const {
+    const QTextLine line = View().lineAt(0);
+    return line.cursorToX(LayoutPosition(cursor_) + preeditCursor_);
 }
 
 void TNativeEdit::ScrollToCursor() {
     const int room = std::max(0, TextRect().width() - CaretWidth);
-    first_ = std::clamp(first_, 0, static_cast<int>(text_.size()));
+    const int size = static_cast<int>(text_.size());
+    const qreal preedit = PreeditWidth();
+    first_ = std::clamp(first_, 0, size);
     if (cursor_ < first_) {
         first_ = cursor_;
-    } else if (cursor_ - first_ > room || Advance(first_, cursor_) > room) {
+    } else if (cursor_ - first_ > room || Width(first_, cursor_) + preedit > room) {
         // The first start from which the text up to the caret fits.
         int lo = std::max(first_, cursor_ - room);
         int hi = cursor_;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (Advance(mid, cursor_) <= room)
+            if (Width(mid, cursor_) + preedit <= room)
                 hi = mid;
             else
                 lo = mid + 1;
         }
         first_ = lo;
     }
-    if (first_ < cursor_ && text_[first_].isLowSurrogate()) ++first_;
+    first_ = std::min(ClusterStart(first_), cursor_);
     // When the end of the text is in view and leaves room, the view moves
     // back to fill the box, as a line edit's does.
-    const int size = static_cast<int>(text_.size());
-    if (first_ > 0 && size - first_ <= room && Advance(first_, size) < room) {
+    if (first_ > 0 && size - first_ <= room && Width(first_, size) + preedit < room) {
         int lo = std::max(0, size - room - 1);
         int hi = first_;
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
-            if (Advance(mid, size) <= room)
+            if (Width(mid, size) + preedit <= room)
                 hi = mid;
             else
                 lo = mid + 1;
         }
-        first_ = lo;
-        if (first_ > 0 && first_ < size && text_[first_].isLowSurrogate()) ++first_;
+        first_ = ClusterStart(lo);
     }
 }
 
 int TNativeEdit::PositionAt(QPoint point) const {
     const qreal x = point.x() - TextRect().left();
+    const int size = static_cast<int>(text_.size());
     if (x < 0) {
         // Past the left edge, the position as far before the view as the
         // point is: a drag scrolls back as fast as it scrolls on.
@@ -398,33 +486,25 @@ int TNativeEdit::PositionAt(QPoint point) const {
         int hi = first_;
         while (lo < hi) {
             const int mid = lo + (hi - lo + 1) / 2;
-            if (Advance(mid, first_) >= -x)
+            if (Width(mid, first_) >= -x)
                 lo = mid;
             else
                 hi = mid - 1;
         }
-        if (lo > 0 && lo < text_.size() && text_[lo].isLowSurrogate()) --lo;
-        return lo;
+        return ClusterStart(lo);
     }
-    // The last position whose offset is at most x, then the nearer of it
-    // and the next one.
-    int lo = first_;
-    int hi = std::max(VisibleEnd(),
-                      std::min(static_cast<int>(text_.size()), first_ + static_cast<int>(x) + 1));
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (Advance(first_, mid) <= x)
-            lo = mid;
-        else
-            hi = mid - 1;
+    const QTextLine line = View().lineAt(0);
+    if (x > line.naturalTextWidth() && viewEnd_ < size) {
+        // Past the text in view, as when a drag goes on past the right edge.
+        const int end = ClusterStart(std::min(size, first_ + static_cast<int>(x) + 16));
+        QTextLayout layout(text_.mid(first_, end - first_), font(), this);
+        LayOutLine(layout);
+        return first_ + layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
     }
-    int position = lo;
-    if (position < text_.size()) {
-        const int next = NextPosition(position);
-        if (x - Advance(first_, position) > Advance(first_, next) - x) position = next;
-    }
-    if (position > 0 && position < text_.size() && text_[position].isLowSurrogate()) --position;
-    return position;
+    int at = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+    if (!preedit_.isEmpty() && at > cursor_ - first_)
+        at = std::max(cursor_ - first_, at - static_cast<int>(preedit_.size()));
+    return first_ + at;
 }
 
 void TNativeEdit::paintEvent(QPaintEvent*) {
@@ -452,33 +532,28 @@ void TNativeEdit::paintEvent(QPaintEvent*) {
 
     const QRect area = TextRect();
     p.setClipRect(area);
-    const QString shown = text_.mid(first_, VisibleEnd() - first_);
-    const QRect textLine(area.left(), TextTop(), area.width(), TextHeight(font()));
-    // Left to right and left-aligned, whatever the text's direction.
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextForceLeftToRight;
-    p.setPen(pal.color(QPalette::Text));
-    p.drawText(textLine, flags, shown);
-
-    // The selection is hidden while another control has the focus.
+    const QTextLayout& layout = View();
+    // The selection is hidden while another control has the focus; the
+    // layout marks the glyphs of its characters, wherever a right-to-left
+    // run puts them.
+    QList<QTextLayout::FormatRange> selections;
     if (hasFocus() && hasSelectedText()) {
-        const int from = std::max(selectionStart(), first_);
-        const int to = std::min(selectionEnd(), VisibleEnd());
+        const int from = LayoutPosition(selectionStart());
+        const int to = LayoutPosition(selectionEnd());
         if (from < to) {
-            const qreal x0 = area.left() + Advance(first_, from);
-            const qreal x1 = area.left() + Advance(first_, to);
-            const QRect band =
-                QRectF(x0, textLine.top(), x1 - x0, textLine.height()).toAlignedRect() & area;
-            p.fillRect(band, pal.color(QPalette::Highlight));
-            p.setClipRect(band);
-            p.setPen(pal.color(QPalette::HighlightedText));
-            p.drawText(textLine, flags, shown);
-            p.setClipRect(area);
+            QTextLayout::FormatRange range;
+            range.start = from;
+            range.length = to - from;
+            range.format.setBackground(pal.brush(QPalette::Highlight));
+            range.format.setForeground(pal.brush(QPalette::HighlightedText));
+            selections.append(range);
         }
     }
+    p.setPen(pal.color(QPalette::Text));
+    layout.draw(&p, QPointF(area.left(), TextTop()), selections, area);
     if (hasFocus() && caretShown_) {
-        const int x = area.left() + qRound(Advance(first_, cursor_));
-        p.fillRect(QRect(x, textLine.top(), CaretWidth, textLine.height()),
-                   pal.color(QPalette::Text));
+        const int x = area.left() + qRound(CaretX());
+        p.fillRect(QRect(x, TextTop(), CaretWidth, TextHeight(font())), pal.color(QPalette::Text));
     }
 }
 
@@ -578,8 +653,8 @@ QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle:
-        return QRect(TextRect().left() + qRound(Advance(first_, std::max(first_, cursor_))),
-                     TextTop(), CaretWidth, TextHeight(font()));
+        return QRect(TextRect().left() + qRound(CaretX()), TextTop(), CaretWidth,
+                     TextHeight(font()));
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
@@ -744,4 +819,14 @@ void TNativeEdit::RestartBlink() {
     const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;
     if (hasFocus() && period > 0) blink_.start(period, this);
     update();
+}
+
+void TNativeEdit::resizeEvent(QResizeEvent* event) {
+    ViewChanged();
+    QWidget::resizeEvent(event);
+}
+
+void TNativeEdit::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) ViewChanged();
+    QWidget::changeEvent(event);
 }

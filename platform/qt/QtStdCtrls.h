@@ -3,8 +3,10 @@
 #include <QBasicTimer>
 #include <QLabel>
 #include <QString>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -72,6 +74,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void HandleKey(QKeyEvent* event);
@@ -87,8 +91,14 @@ private:
     int PreviousWord(int position) const;
     QRect TextRect() const;
     int TextTop() const;
-    qreal Advance(int from, int to) const;
-    int VisibleEnd() const;
+    int ClusterStart(int position) const;
+    qreal Width(int from, int to) const;
+    qreal PreeditWidth() const;
+    int ViewEnd() const;
+    const QTextLayout& View() const;
+    void ViewChanged();
+    int LayoutPosition(int position) const;
+    qreal CaretX() const;
     void ScrollToCursor();
     void Changed();
     void RestartBlink();
@@ -97,6 +107,12 @@ private:
     int cursor_ = 0;
     int anchor_ = 0; // the other end of the selection; equal to cursor_ when none
     int first_ = 0;  // the first character in view
+    mutable std::unique_ptr<QTextLayout> view_; // the characters in view, laid out
+    mutable int viewFirst_ = 0;
+    mutable int viewEnd_ = 0;
+    QString preedit_; // the input method's composition, shown at the caret
+    int preeditCursor_ = 0;
+    QList<QTextLayout::FormatRange> preeditFormats_;
     // The last edit, which undo takes back whole: a run of typing, a paste,
     // a deletion. It holds what changed, not the whole text.
     struct Edit {
