@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <random>
 
 #include <memory>
 #include <string>
@@ -693,5 +696,190 @@ INSTANTIATE_TEST_SUITE_P(Texts, Geometry,
                          testing::Values("1\t2345\t6", "ab שלום cd", "12 -34 x עברית 56 x",
                                          "e\u0301 \u0151\u0308 👨\u200d👩\u200d👧 🇭🇺 😀x",
                                          "árvíztűrő tükörfúrógép"));
+
+} // namespace
+
+namespace {
+
+// The input method's commits and replacements, sent alike to the box and to
+// a line edit: "abc" with "X" replacing the character before the caret
+// gives "abX".
+struct ImCase {
+    const char* name;
+    const char* before; // the caret at "|", a selection between "[" and "]"
+    const char* commit;
+    int replacementStart;
+    int replacementLength;
+    const char* expected = nullptr; // where the box is meant to differ
+};
+void PrintTo(const ImCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Sets a box's text, caret and selection from a marked text.
+template <typename Box> void SetMarked(Box& box, const char* marked) {
+    QString text = QString::fromUtf8(marked);
+    const int open = static_cast<int>(text.indexOf(u'['));
+    if (open < 0) {
+        const int caret = static_cast<int>(text.indexOf(u'|'));
+        box.setText(text.remove(caret, 1));
+        box.setCursorPosition(caret);
+        return;
+    }
+    const int close = static_cast<int>(text.indexOf(u']'));
+    const bool caretAtEnd = text.indexOf(u'|') > close;
+    text.remove(u'|');
+    text.remove(close, 1);
+    text.remove(open, 1);
+    box.setText(text);
+    const int length = close - 1 - open;
+    if (caretAtEnd)
+        box.setSelection(open, length);
+    else
+        box.setSelection(open + length, -length);
+}
+
+class InputMethod : public testing::TestWithParam<ImCase> {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        box = new TNativeEdit(window.get());
+        line = new QLineEdit(window.get());
+        line->setFont(box->font());
+        box->setGeometry(10, 10, 240, 21);
+        line->setGeometry(10, 40, 240, 21);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        box->setFocus();
+    }
+    void TearDown() override { window.reset(); }
+
+    static void Send(QWidget* widget, const QString& commit, int start, int length,
+                     const QString& preedit = {}) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit, start, length);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    std::unique_ptr<QWidget> window;
+    TNativeEdit* box = nullptr;
+    QLineEdit* line = nullptr;
+};
+
+TEST_P(InputMethod, CommitsAndReplacesAsALineEdit) {
+    const ImCase& c = GetParam();
+    SetMarked(*box, c.before);
+    SetMarked(*line, c.before);
+    ASSERT_EQ(Marked(*box), Marked(*line));
+    const QString commit = QString::fromUtf8(c.commit);
+    Send(box, commit, c.replacementStart, c.replacementLength);
+    Send(line, commit, c.replacementStart, c.replacementLength);
+    if (c.expected)
+        EXPECT_EQ(Marked(*box), c.expected) << "the line edit gives " << Marked(*line);
+    else
+        EXPECT_EQ(Marked(*box), Marked(*line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, InputMethod,
+    testing::Values(ImCase{"Commit", "ab|c", "X", 0, 0},
+                    ImCase{"ReplaceTheCharacterBefore", "abc|", "X", -1, 1},
+                    ImCase{"EmptyCommitDeletesTheCharacterBefore", "abc|", "", -1, 1},
+                    ImCase{"EmptyCommitDeletesAfterTheCaret", "ab|cd", "", 0, 1},
+                    ImCase{"ReplaceAcrossTheCaret", "ab|cd", "XY", -1, 2},
+                    ImCase{"InsertBeforeTheCaret", "ab|cd", "X", -2, 0},
+                    ImCase{"ReplacementPastTheStart", "ab|cd", "X", -5, 3},
+                    ImCase{"CommitReplacesTheSelection", "1[23]|4", "X", 0, 0},
+                    ImCase{"AstralCommit", "a|b", "😀", 0, 0},
+                    // A line edit splits the character outside the Basic
+                    // Multilingual Plane; the box takes it whole.
+                    ImCase{"ReplacementInsideAnEmoji", "a😀|b", "X", -1, 1, "aX|b"},
+                    ImCase{"DeletionInsideAnEmoji", "a😀|b", "", -1, 1, "a|b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+bool ValidUtf16(const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate()) {
+            if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate()) return false;
+            ++i;
+        } else if (text[i].isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Random replacements: where the line edit keeps whole characters, the box
+// does as it does; the box never splits one.
+TEST_F(InputMethod, RandomReplacementsAgreeWithALineEdit) {
+    std::mt19937 random(14);
+    const QString texts[] = {"12 -34", "a😀b", "árvíz 🇭🇺 x"};
+    const QString commits[] = {"", "X", "😀", "YZ"};
+    int compared = 0;
+    for (int k = 0; k < 600; ++k) {
+        const QString& text = texts[k % 3];
+        const int caret = static_cast<int>(random() % (text.size() + 1));
+        if (caret > 0 && caret < text.size() && text[caret].isLowSurrogate()) continue;
+        const int start = static_cast<int>(random() % 9) - 5;
+        const int length = static_cast<int>(random() % 4);
+        const QString& commit = commits[random() % 4];
+        box->setText(text);
+        box->setCursorPosition(caret);
+        line->setText(text);
+        line->setCursorPosition(caret);
+        Send(box, commit, start, length);
+        Send(line, commit, start, length);
+        ASSERT_TRUE(ValidUtf16(box->text())) << k;
+        // A line edit goes wrong on a stretch reaching past the end, and
+        // splits characters the box keeps whole.
+        const int from = std::max(0, caret + start);
+        const auto splits = [&text](int at) {
+            return at < text.size() && text[at].isLowSurrogate();
+        };
+        if (caret + start + length > text.size() || splits(from) || splits(from + length)) continue;
+        ASSERT_EQ(Marked(*box), Marked(*line))
+            << "\"" << text.toStdString() << "\" caret " << caret << " commit \""
+            << commit.toStdString() << "\" at " << start << " length " << length;
+        ++compared;
+    }
+    EXPECT_GT(compared, 300);
+}
+
+// The composition: shown at the caret with its formats, not yet in the text;
+// committed by a click in the box or by leaving it.
+TEST_F(InputMethod, TheCompositionShowsAtTheCaretUntilCommitted) {
+    box->setText("12");
+    box->setCursorPosition(1);
+    box->repaint();
+    const QImage plain = box->grab().toImage();
+    const int caretBefore =
+        static_cast<QWidget*>(box)->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+
+    QTextCharFormat underline;
+    underline.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    const QString preedit = QString::fromUtf8("한");
+    QInputMethodEvent compose(preedit, {{QInputMethodEvent::TextFormat, 0, 1, underline},
+                                        {QInputMethodEvent::Cursor, 1, 1, {}}});
+    QApplication::sendEvent(box, &compose);
+    EXPECT_EQ(box->text().toStdString(), "12") << "not in the text until committed";
+    const int caretAfter =
+        static_cast<QWidget*>(box)->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    EXPECT_GT(caretAfter, caretBefore + 3) << "the caret stands after the composition";
+    box->repaint();
+    EXPECT_NE(box->grab().toImage(), plain) << "the composition is drawn";
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, 10));
+    EXPECT_EQ(box->text().toStdString(), "1한2") << "a click commits it";
+    EXPECT_EQ(box->cursorPosition(), 3) << "and then puts the caret where it was";
+
+    QInputMethodEvent again(QString::fromUtf8("ㄱ"), {});
+    QApplication::sendEvent(box, &again);
+    line->setFocus();
+    EXPECT_EQ(box->text().toStdString(), "1한2ㄱ") << "leaving the box commits it";
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text().toStdString(), "1한2") << "a commit is undone as typing";
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTimerEvent>
 #include <algorithm>
@@ -266,6 +268,7 @@ void TNativeEdit::MoveTo(int position, bool extend) {
     cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
     if (!extend) anchor_ = cursor_;
     typing_ = false;
+    if (!preedit_.isEmpty()) ViewChanged(); // the composition stands at the caret
     RestartBlink();
 }
 
@@ -637,14 +640,78 @@ void TNativeEdit::HandleKey(QKeyEvent* event) {
     event->accept();
 }
 
+// The input method's events: a commit that may replace text around the
+// caret, and the composition, shown at the caret until it is committed.
 void TNativeEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        const int from =
-            std::clamp(cursor_ + event->replacementStart(), 0, static_cast<int>(text_.size()));
-        if (event->replacementLength() > 0) anchor_ = cursor_ = from;
-        Type(event->commitString());
+    const QString commit = FirstLine(event->commitString());
+    const int replaceLength = static_cast<int>(event->replacementLength());
+    const bool input = !commit.isEmpty() || replaceLength > 0 || event->preeditString() != preedit_;
+    // Input replaces the selection, as typing does.
+    if (input && hasSelectedText()) {
+        if (replaceLength == 0 && !commit.isEmpty()) {
+            Replace(selectionStart(), selectionEnd(), commit, true);
+        } else {
+            DeleteSelection();
+        }
+    } else if (!commit.isEmpty() || replaceLength > 0) {
+        // The replaced stretch counts from the caret; it takes whole code
+        // points, never half of a character outside the Basic Multilingual
+        // Plane.
+        const int size = static_cast<int>(text_.size());
+        const int at = cursor_;
+        int from = std::clamp(at + static_cast<int>(event->replacementStart()), 0, size);
+        int to = std::clamp(from + replaceLength, from, size);
+        const auto splits = [this, size](int position) {
+            return position > 0 && position < size && text_[position].isLowSurrogate() &&
+                   text_[position - 1].isHighSurrogate();
+        };
+        if (splits(from)) --from;
+        if (splits(to)) ++to;
+        if (from != to || !commit.isEmpty()) {
+            Replace(from, to, commit, true);
+            // Text taken away without a commit leaves the caret where it
+            // stood among what is left.
+            if (commit.isEmpty()) {
+                cursor_ = anchor_ = at <= from ? at : at >= to ? at - (to - from) : from;
+                undo_.cursorAfter = undo_.anchorAfter = cursor_;
+            }
+        }
     }
+    const int surrounding = std::max(0, cursor_ - SurroundingText);
+    preedit_ = event->preeditString();
+    preeditCursor_ = static_cast<int>(preedit_.size());
+    preeditFormats_.clear();
+    for (const QInputMethodEvent::Attribute& a : event->attributes()) {
+        if (a.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = a.value.value<QTextFormat>().toCharFormat();
+            if (format.isValid() && a.length > 0)
+                preeditFormats_.append({a.start, a.length, format});
+        } else if (a.type == QInputMethodEvent::Cursor) {
+            preeditCursor_ = std::clamp(a.start, 0, static_cast<int>(preedit_.size()));
+        } else if (a.type == QInputMethodEvent::Selection && preedit_.isEmpty()) {
+            // Counted in the surrounding text the input method was given.
+            const int size = static_cast<int>(text_.size());
+            anchor_ = std::clamp(surrounding + a.start, 0, size);
+            cursor_ = std::clamp(surrounding + a.start + a.length, 0, size);
+        }
+    }
+    ViewChanged();
+    RestartBlink();
     event->accept();
+}
+
+// A composition in progress is committed as it stands: by the input method
+// if it answers at once, otherwise by the box.
+void TNativeEdit::CommitPreedit() {
+    if (preedit_.isEmpty()) return;
+    QGuiApplication::inputMethod()->commit();
+    if (preedit_.isEmpty()) return;
+    const QString text = preedit_;
+    preedit_.clear();
+    preeditFormats_.clear();
+    preeditCursor_ = 0;
+    Type(text);
+    QGuiApplication::inputMethod()->reset();
 }
 
 QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -659,6 +726,12 @@ QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
         return font();
     case Qt::ImCursorPosition:
         return cursor_ - start;
+    case Qt::ImAbsolutePosition:
+        return cursor_;
+    case Qt::ImTextBeforeCursor:
+        return text_.mid(start, cursor_ - start);
+    case Qt::ImTextAfterCursor:
+        return text_.mid(cursor_, SurroundingText);
     case Qt::ImAnchorPosition:
         return std::clamp(anchor_ - start, 0, 2 * SurroundingText);
     case Qt::ImSurroundingText:
@@ -673,6 +746,7 @@ QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void TNativeEdit::mousePressEvent(QMouseEvent* event) {
+    CommitPreedit();
     const QPoint point = event->position().toPoint();
     const int position = PositionAt(point);
     if (event->button() == Qt::LeftButton) {
@@ -796,6 +870,7 @@ void TNativeEdit::focusInEvent(QFocusEvent* event) {
 // The selection goes when another control takes the focus, and is kept
 // hidden while a menu or another window has it.
 void TNativeEdit::focusOutEvent(QFocusEvent* event) {
+    CommitPreedit();
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         anchor_ = cursor_;
     blink_.stop();
@@ -814,6 +889,7 @@ void TNativeEdit::timerEvent(QTimerEvent* event) {
 // The caret shows at once after it moves, then blinks; it stays still
 // where the desktop asks for no blinking.
 void TNativeEdit::RestartBlink() {
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     caretShown_ = true;
     blink_.stop();
     const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;

@@ -84,6 +84,7 @@ private:
     void Replace(int from, int to, const QString& with, bool typing = false);
     void Type(const QString& text);
     void DeleteSelection();
+    void CommitPreedit();
     void Copy(bool primarySelection) const;
     int NextPosition(int position) const;
     int PreviousPosition(int position) const;
