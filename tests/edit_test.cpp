@@ -1,7 +1,9 @@
 // The edit box on its own: what it keeps of pasted text, what it shows of a
 // long text, and where a click puts the caret.
 #include "QtStdCtrls.h"
+#include "StdCtrls.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -880,6 +882,137 @@ TEST_F(InputMethod, TheCompositionShowsAtTheCaretUntilCommitted) {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(box->text().toStdString(), "1한2") << "a commit is undone as typing";
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader hears of the box: the text changes and caret moves,
+// in order, written "insert 0 12", "caret 2", "select 0 2".
+std::vector<std::string>* heard = nullptr;
+QObject* listenedTo = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+    if (!heard || event->object() != listenedTo) return;
+    const auto str = [](const QString& s) { return s.toStdString(); };
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+        heard->push_back("insert " + std::to_string(e->changePosition()) + " " +
+                         str(e->textInserted()));
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+        heard->push_back("remove " + std::to_string(e->changePosition()) + " " +
+                         str(e->textRemoved()));
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+        heard->push_back("update " + std::to_string(e->changePosition()) + " " +
+                         str(e->textRemoved()) + " > " + str(e->textInserted()));
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        heard->push_back(
+            "caret " +
+            std::to_string(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition()));
+        break;
+    case QAccessible::TextSelectionChanged: {
+        auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
+        heard->push_back("select " + std::to_string(e->selectionStart()) + " " +
+                         std::to_string(e->selectionEnd()));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+class ScreenReader : public EditBox {
+protected:
+    void SetUp() override {
+        EditBox::SetUp();
+        previous = QAccessible::installUpdateHandler(Hear);
+        heard = &events;
+        listenedTo = box;
+    }
+    void TearDown() override {
+        heard = nullptr;
+        QAccessible::installUpdateHandler(previous);
+        EditBox::TearDown();
+    }
+    // What was heard since the last call.
+    std::vector<std::string> Heard() { return std::exchange(events, {}); }
+
+    std::vector<std::string> events;
+    QAccessible::UpdateHandler previous = nullptr;
+};
+
+using Events = std::vector<std::string>;
+
+// Qt hands events on only while a screen reader listens: on X11 with the
+// accessibility bus (tests/x11/edit_accessibility_test.sh), not off screen.
+TEST_F(ScreenReader, HearsEveryChangeAndMove) {
+    if (QGuiApplication::platformName() == u"xcb") // the bridge comes up with the event loop
+        (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
+    if (!QAccessible::isActive()) GTEST_SKIP() << "no accessibility bus";
+    TEdit edit(box);
+    edit.SetText("12 -34");
+    EXPECT_EQ(Heard(), (Events{"insert 0 12 -34"})) << "a program's write is heard";
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(Heard(), (Events{"caret 6", "caret 5", "caret 4"}));
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(Heard(), (Events{"select 4 6", "caret 6"}));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(Heard(), (Events{"remove 4 34", "select 4 4", "caret 4"}));
+    QTest::keyClicks(box, "5");
+    EXPECT_EQ(Heard(), (Events{"insert 4 5", "caret 5"}));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Heard(), (Events{"remove 4 5", "caret 4"}));
+    edit.SetText("7");
+    EXPECT_EQ(Heard(), (Events{"update 0 12 - > 7", "caret 0"}));
+}
+
+TEST_F(ScreenReader, ReadsAndWritesTheTextThroughItsInterfaces) {
+    box->setText("12 -34 56");
+    box->setSelection(3, 3);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), "12 -34 56");
+    EXPECT_EQ(text->cursorPosition(), 6);
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 6));
+    EXPECT_EQ(text->textAtOffset(7, QAccessible::WordBoundary, &start, &end).toStdString(), "56");
+    EXPECT_EQ(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end).toStdString(), "2");
+    // Each character where it is drawn, and found there again.
+    int left = -1;
+    for (int k = 0; k < text->characterCount(); ++k) {
+        const QRect rect = text->characterRect(k);
+        ASSERT_TRUE(rect.isValid()) << k;
+        EXPECT_GT(rect.left(), left) << k;
+        left = rect.left();
+        EXPECT_EQ(text->offsetAtPoint(rect.center()), k);
+    }
+    text->setCursorPosition(2);
+    EXPECT_EQ(box->cursorPosition(), 2);
+    editable->insertText(0, "9");
+    editable->deleteText(4, 5);
+    editable->replaceText(0, 1, "8\n0");
+    EXPECT_EQ(box->text().toStdString(), "812 34 56");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text().toStdString(), "912 34 56") << "one edit, undone as one";
 }
 
 } // namespace

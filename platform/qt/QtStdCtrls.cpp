@@ -134,13 +134,23 @@ int PreviousWordStart(const QString& text, int position) {
 }
 
 // What a screen reader learns of a box: an editable text, its label's name
-// (through the label's buddy), and its text as the value.
-class TEditAccessible : public QAccessibleWidget {
+// (through the label's buddy), its text, caret and selection, and where its
+// characters are; and what it may change, as in a line edit.
+class TEditAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
 public:
     explicit TEditAccessible(TNativeEdit* edit)
         : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return static_cast<const TNativeEdit*>(widget())->text();
+        if (t == QAccessible::Value) return Edit()->text();
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -149,6 +159,56 @@ public:
         s.selectableText = true;
         return s;
     }
+
+    // The text.
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index != 0 || !Edit()->hasSelectedText()) return;
+        *start = Edit()->selectionStart();
+        *end = Edit()->selectionEnd();
+    }
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0) Edit()->setCursorPosition(Edit()->cursorPosition());
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0) Edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        return Edit()->text().mid(start, std::max(0, end - start));
+    }
+    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect rect = Edit()->CharacterRect(offset);
+        return rect.isValid() ? QRect(Edit()->mapToGlobal(rect.topLeft()), rect.size()) : QRect();
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint at = Edit()->mapFromGlobal(point);
+        return Edit()->rect().contains(at) ? Edit()->PositionAt(at) : -1;
+    }
+    void scrollToSubstring(int start, int end) override {
+        Edit()->setCursorPosition(end);
+        Edit()->setCursorPosition(start);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    // Changes, each one edit to undo.
+    void deleteText(int start, int end) override { Edit()->ReplaceText(start, end, {}); }
+    void insertText(int offset, const QString& text) override {
+        Edit()->ReplaceText(offset, offset, text);
+    }
+    void replaceText(int start, int end, const QString& text) override {
+        Edit()->ReplaceText(start, end, text);
+    }
+
+private:
+    TNativeEdit* Edit() const { return static_cast<TNativeEdit*>(widget()); }
 };
 
 QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object) {
@@ -207,7 +267,9 @@ TNativeEdit::TNativeEdit(QWidget* parent) : QWidget(parent) {
 // and cannot be undone.
 void TNativeEdit::setText(const QString& value) {
     if (value == text_) return;
+    const QString old = text_;
     text_ = value;
+    TellTextChanged(0, old, text_);
     undo_ = {};
     typing_ = false;
     cursor_ = anchor_ = first_ = 0;
@@ -255,6 +317,7 @@ void TNativeEdit::Type(const QString& text) {
 void TNativeEdit::Undo() {
     if (!undo_.valid) return;
     text_.replace(undo_.at, undo_.inserted.size(), undo_.removed);
+    TellTextChanged(undo_.at, undo_.inserted, undo_.removed);
     std::swap(undo_.removed, undo_.inserted);
     std::swap(undo_.cursorBefore, undo_.cursorAfter);
     std::swap(undo_.anchorBefore, undo_.anchorAfter);
@@ -275,16 +338,18 @@ void TNativeEdit::MoveTo(int position, bool extend) {
 void TNativeEdit::Replace(int from, int to, const QString& with, bool typing) {
     if (from == to && with.isEmpty()) return;
     const int end = from + static_cast<int>(with.size());
+    const QString removed = text_.mid(from, to - from);
     if (typing && typing_ && undo_.valid && from == to && from == cursor_ && anchor_ == cursor_ &&
         from == undo_.at + undo_.inserted.size()) {
         undo_.inserted += with;
     } else {
-        undo_ = {true, from, text_.mid(from, to - from), with, cursor_, anchor_, 0, 0};
+        undo_ = {true, from, removed, with, cursor_, anchor_, 0, 0};
     }
     undo_.cursorAfter = undo_.anchorAfter = end;
     text_.replace(from, to - from, with);
     cursor_ = anchor_ = end;
     typing_ = typing;
+    TellTextChanged(from, removed, with);
     Changed();
 }
 
@@ -349,11 +414,65 @@ int TNativeEdit::PreviousWord(int position) const {
 
 void TNativeEdit::Changed() {
     ViewChanged();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, text_);
+    RestartBlink();
+}
+
+// A screen reader hears of every change of the text, as inserted, removed
+// or replaced characters, and of every move of the caret or selection.
+// Sent whether or not one listens (Qt drops them then): the events share
+// the strings they carry, and a test can listen without a screen reader.
+void TNativeEdit::TellTextChanged(int at, const QString& removed, const QString& inserted) {
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, at, inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, at, removed);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, at, removed, inserted);
         QAccessible::updateAccessibility(&event);
     }
-    RestartBlink();
+}
+
+void TNativeEdit::TellCaretMoved() {
+    // No selection is one state, wherever the caret is.
+    const int start = hasSelectedText() ? selectionStart() : -1;
+    const int end = hasSelectedText() ? selectionEnd() : -1;
+    if (start != toldStart_ || end != toldEnd_) {
+        QAccessibleTextSelectionEvent event(this, start < 0 ? cursor_ : start,
+                                            end < 0 ? cursor_ : end);
+        event.setCursorPosition(cursor_);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (cursor_ != toldCursor_) {
+        QAccessibleTextCursorEvent event(this, cursor_);
+        QAccessible::updateAccessibility(&event);
+    }
+    toldCursor_ = cursor_;
+    toldStart_ = start;
+    toldEnd_ = end;
+}
+
+// Where a character of the text is drawn, in the box; an empty rectangle
+// for one out of view.
+QRect TNativeEdit::CharacterRect(int position) const {
+    if (position < first_ || position >= text_.size()) return {};
+    View();
+    if (position >= viewEnd_) return {};
+    const QTextLine line = View().lineAt(0);
+    const qreal x0 = line.cursorToX(LayoutPosition(position));
+    const qreal x1 = line.cursorToX(LayoutPosition(NextPosition(position)));
+    const QRect area = TextRect();
+    return QRectF(area.left() + std::min(x0, x1), TextTop(), std::abs(x1 - x0), TextHeight(font()))
+        .toAlignedRect();
+}
+
+// A change from another program (a screen reader, say): one edit, as typed.
+void TNativeEdit::ReplaceText(int from, int to, const QString& text) {
+    const int size = static_cast<int>(text_.size());
+    from = std::clamp(from, 0, size);
+    to = std::clamp(to, from, size);
+    Replace(from, to, FirstLine(text));
 }
 
 // ---- TNativeEdit: what is in view ----
@@ -889,6 +1008,7 @@ void TNativeEdit::timerEvent(QTimerEvent* event) {
 // The caret shows at once after it moves, then blinks; it stays still
 // where the desktop asks for no blinking.
 void TNativeEdit::RestartBlink() {
+    TellCaretMoved();
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     caretShown_ = true;
     blink_.stop();

@@ -57,9 +57,14 @@ public:
     void Insert(const QString& text);
     void Undo();
 
-    // The first character in view, and the position nearest to a point.
+    // Replaces a stretch of the text, as one edit that can be undone.
+    void ReplaceText(int from, int to, const QString& text);
+
+    // The first character in view, the position nearest to a point, and
+    // where a character is drawn (empty when out of view).
     int FirstVisible() const { return first_; }
     int PositionAt(QPoint point) const;
+    QRect CharacterRect(int position) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,6 +107,8 @@ private:
     qreal CaretX() const;
     void ScrollToCursor();
     void Changed();
+    void TellTextChanged(int at, const QString& removed, const QString& inserted);
+    void TellCaretMoved();
     void RestartBlink();
 
     QString text_;
@@ -125,6 +132,10 @@ private:
     };
     Edit undo_;
     bool typing_ = false; // the last edit is a run of typing that goes on
+    // What a screen reader last heard of the caret and selection (-1: none).
+    int toldCursor_ = 0;
+    int toldStart_ = -1;
+    int toldEnd_ = -1;
     bool dragging_ = false;
     int wordFrom_ = -1, wordTo_ = -1; // the word a double click selected, while dragging on
     QBasicTimer tripleClick_;
