@@ -310,7 +310,7 @@ namespace {
 // every step, save in the rows that give the box's own result where it is
 // meant to differ.
 struct Step {
-    enum Kind { Key, Type, Click, DoubleClick, TripleClick, Drag, WordDrag } kind;
+    enum Kind { Key, Type, Click, DoubleClick, TripleClick, Drag, WordDrag, TabIn, Paste } kind;
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     const char* text = nullptr; // Type: UTF-8, sent one code point a key
@@ -322,6 +322,12 @@ Step Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 }
 Step Type(const char* text) {
     return {Step::Type, Qt::Key_unknown, Qt::NoModifier, text};
+}
+Step TabIn() { // the focus leaves and comes back by Tab
+    return {Step::TabIn};
+}
+Step Paste(const char* text) { // put on the clipboard, then Ctrl+V
+    return {Step::Paste, Qt::Key_unknown, Qt::NoModifier, text};
 }
 Step Click(int at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     return {Step::Click, Qt::Key_unknown, modifiers, nullptr, at};
@@ -377,6 +383,14 @@ void Apply(QWidget* widget, const Step& step, QPoint at, QPoint to) {
     switch (step.kind) {
     case Step::Key:
         QTest::keyClick(widget, step.key, step.modifiers);
+        break;
+    case Step::TabIn:
+        widget->clearFocus();
+        widget->setFocus(Qt::TabFocusReason);
+        break;
+    case Step::Paste:
+        QApplication::clipboard()->setText(QString::fromUtf8(step.text));
+        QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
         break;
     case Step::Type: {
         const QString text = QString::fromUtf8(step.text);
@@ -448,19 +462,22 @@ TEST_P(AsALineEdit, StepByStep) {
     ASSERT_EQ(Marked(*box), Marked(*line));
     const auto boxHit = [this](QPoint p) { return box->PositionAt(p); };
     const auto lineHit = [this](QPoint p) { return line->cursorPositionAt(p); };
+    std::string boxMarked;
     for (std::size_t k = 0; k < c.steps.size(); ++k) {
         const Step& step = c.steps[k];
-        const bool mouse = step.kind != Step::Key && step.kind != Step::Type;
+        const bool mouse = step.kind != Step::Key && step.kind != Step::Type &&
+                           step.kind != Step::TabIn && step.kind != Step::Paste;
         Apply(box, step, mouse ? PointFor(box, step.at, boxHit) : QPoint(),
               mouse ? PointFor(box, step.to, boxHit) : QPoint());
+        boxMarked = Marked(*box); // before the line edit takes the focus
         Apply(line, step, mouse ? PointFor(line, step.at, lineHit) : QPoint(),
               mouse ? PointFor(line, step.to, lineHit) : QPoint());
         if (!c.expected) {
-            ASSERT_EQ(Marked(*box), Marked(*line)) << "after step " << k + 1;
+            ASSERT_EQ(boxMarked, Marked(*line)) << "after step " << k + 1;
         }
     }
     if (c.expected) {
-        EXPECT_EQ(Marked(*box), c.expected) << "the line edit gives " << Marked(*line);
+        EXPECT_EQ(boxMarked, c.expected) << "the line edit gives " << Marked(*line);
     }
 }
 
@@ -517,6 +534,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "|",
                  {{Step::Type, Qt::Key_unknown, Qt::ControlModifier | Qt::AltModifier, "@"}}},
         DiffCase{"ControlCharactersAreNot", "1|", {Type("\x01"), Type("\x1b"), Type("\x7f")}},
+        // Entered by Tab, the box selects all, as a line edit does; a paste
+        // keeps its first line, where a line edit keeps all but the breaks.
+        DiffCase{"TabSelectsAll", "12 |-34", {TabIn()}},
+        DiffCase{"PasteKeepsTheFirstLine", "1|", {Paste("2 3\n4"), Press(Qt::Key_Left)}, "12 |3"},
+        DiffCase{"PasteOfOneLine", "1|", {Paste("2\t😀 é"), Press(Qt::Key_Left)}},
         // Undo: one step, the whole last edit, and a second undo redoes.
         DiffCase{"UndoTakesBackARunOfTyping",
                  "7|",
@@ -692,6 +714,27 @@ TEST_P(Geometry, TheSelectionMarksTheGlyphsALineEditMarks) {
                     2)
             << "selecting from " << from;
     }
+}
+
+// A text that starts right to left still reads from the left edge, left to
+// right as a whole (a line edit would turn it right to left).
+TEST_P(Geometry, TheTextStaysLeftAligned) {
+    box->setText(QString::fromUtf8("שלום ") + text);
+    box->clearFocus(); // no caret
+    const QImage image = box->grab().toImage();
+    const QColor base = box->palette().color(QPalette::Base);
+    int left = image.width();
+    int right = 0;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            if (image.pixelColor(x, y) != base) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_LE(left, 6) << "the text starts at the left edge";
+    EXPECT_LT(right, image.width() * 3 / 4) << "and leaves the right free";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Geometry,
