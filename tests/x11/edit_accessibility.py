@@ -2,6 +2,8 @@
 text, caret and selection, and the events while typing, moving, deleting,
 and when a command writes its result. Run in an X session with the
 accessibility bus, the program started with accessibility on."""
+import os
+import signal
 import subprocess
 import sys
 import time
@@ -117,4 +119,32 @@ written = text.getText(0, -1)
 check("the sum is read", written.isdigit(), True)
 check("the sum's write heard",
       [d for (k, _, _, d) in heard() if k.startswith("object:text-changed:insert")], [written])
+# The context menu from the Menu key while the program holding the clipboard
+# does not answer (stopped): it opens at once. Qt leaves its menus out of
+# the accessible tree, so the menu is looked for as an X window.
+def windows():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "tetelek"],
+                           capture_output=True, text=True)
+    return len(found.stdout.split())
+
+
+owner = subprocess.Popen(["xclip", "-i", "-quiet", "-selection", "clipboard"],
+                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+owner.stdin.write(b"7")
+owner.stdin.close()
+time.sleep(0.5)
+os.kill(owner.pid, signal.SIGSTOP)
+try:
+    before = windows()
+    start = time.time()
+    subprocess.run(["xdotool", "key", "Menu"], check=True)
+    while windows() == before and time.time() - start < 8:
+        time.sleep(0.05)
+    elapsed = time.time() - start
+    check("the Menu key opens the menu", windows() > before, True)
+    check("without waiting on the clipboard's owner", elapsed < 2, True)
+    key("Escape")
+finally:
+    owner.kill()
 sys.exit(1 if failures else 0)
