@@ -1039,6 +1039,35 @@ TEST_F(ScreenReader, ReadsAndWritesTheTextThroughItsInterfaces) {
     EXPECT_EQ(std::pair(start, end), std::pair(3, 6));
     EXPECT_EQ(text->textAtOffset(7, QAccessible::WordBoundary, &start, &end).toStdString(), "56");
     EXPECT_EQ(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end).toStdString(), "2");
+    // Characters, words and sentences around an offset deep in a long text,
+    // as a line edit's accessible text gives them from the whole text.
+    const QString longText =
+        QString(3000, u'7') + " 12 -34. Árvíz e\u0301 😀 x! " + QString(3000, u'8');
+    box->setText(longText);
+    QLineEdit line;
+    line.setMaxLength(1 << 20);
+    line.setText(longText);
+    QAccessibleTextInterface* reference =
+        QAccessible::queryAccessibleInterface(&line)->textInterface();
+    using Ask =
+        QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    for (const Ask ask : {Ask(&QAccessibleTextInterface::textBeforeOffset),
+                          Ask(&QAccessibleTextInterface::textAtOffset),
+                          Ask(&QAccessibleTextInterface::textAfterOffset)}) {
+        for (const auto type : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                QAccessible::SentenceBoundary, QAccessible::LineBoundary}) {
+            for (int offset = 2995; offset < 3035; ++offset) {
+                int wantStart = 0;
+                int wantEnd = 0;
+                const QString want = (reference->*ask)(offset, type, &wantStart, &wantEnd);
+                const QString got = (text->*ask)(offset, type, &start, &end);
+                ASSERT_EQ(got, want) << "offset " << offset << " boundary " << type;
+                ASSERT_EQ(std::pair(start, end), std::pair(wantStart, wantEnd)) << offset;
+            }
+        }
+    }
+    box->setText("12 -34 56");
+    box->setSelection(3, 3);
     // Each character where it is drawn, and found there again.
     int left = -1;
     for (int k = 0; k < text->characterCount(); ++k) {

@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QTimerEvent>
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int BorderHeight = 1;
@@ -133,6 +134,52 @@ int PreviousWordStart(const QString& text, int position) {
     return position;
 }
 
+// Qt's own answers to "the character, word or sentence at an offset", asked
+// of a stretch of text around it rather than of megabytes.
+class TTextStretch : public QAccessibleTextInterface {
+public:
+    TTextStretch(const QString& text, int offset) {
+        const int size = static_cast<int>(text.size());
+        from_ = std::max(0, offset - Reach);
+        const int to = std::min(size, offset + Reach);
+        text_ = text.mid(from_, to - from_);
+        atEnd_ = to == size;
+    }
+    using Ask = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
+                                                      int*) const;
+    // Qt's answer, unless it reaches an end of the stretch that is not an
+    // end of the text: there the text beyond might belong to it.
+    std::optional<QString> Answer(Ask ask, int offset, QAccessible::TextBoundaryType type,
+                                  int* start, int* end) const {
+        const QString found = (this->*ask)(offset - from_, type, start, end);
+        if (*start < 0) return found;
+        if ((*start == 0 && from_ > 0) || (*end >= characterCount() && !atEnd_)) return {};
+        *start += from_;
+        *end += from_;
+        return found;
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return text_.mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(text_.size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int*, int*) const override { return {}; }
+
+private:
+    static constexpr int Reach = 1024;
+    QString text_;
+    int from_ = 0;
+    bool atEnd_ = false;
+};
+
 // What a screen reader learns of a box: an editable text, its label's name
 // (through the label's buddy), its text, caret and selection, and where its
 // characters are; and what it may change, as in a line edit.
@@ -197,6 +244,18 @@ public:
         *start = *end = offset;
         return {};
     }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        return Around(&QAccessibleTextInterface::textBeforeOffset, offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        return Around(&QAccessibleTextInterface::textAfterOffset, offset, type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        return Around(&QAccessibleTextInterface::textAtOffset, offset, type, start, end);
+    }
 
     // Changes, each one edit to undo.
     void deleteText(int start, int end) override { Edit()->ReplaceText(start, end, {}); }
@@ -209,6 +268,24 @@ public:
 
 private:
     TNativeEdit* Edit() const { return static_cast<TNativeEdit*>(widget()); }
+
+    // Characters, words and sentences from the text around the offset; a
+    // line or the whole text from all of it.
+    QString Around(TTextStretch::Ask ask, int offset, QAccessible::TextBoundaryType type,
+                   int* start, int* end) const {
+        const QString& all = Edit()->text();
+        if ((type == QAccessible::CharBoundary || type == QAccessible::WordBoundary ||
+             type == QAccessible::SentenceBoundary) &&
+            offset >= 0 && offset <= all.size()) {
+            if (auto found = TTextStretch(all, offset).Answer(ask, offset, type, start, end))
+                return *found;
+        }
+        // Qt's own answer over the whole text, not this class's again.
+        using Base = QAccessibleTextInterface;
+        if (ask == &Base::textBeforeOffset) return Base::textBeforeOffset(offset, type, start, end);
+        if (ask == &Base::textAfterOffset) return Base::textAfterOffset(offset, type, start, end);
+        return Base::textAtOffset(offset, type, start, end);
+    }
 };
 
 QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object) {
