@@ -29,10 +29,14 @@ private:
 
 // A single-line, editable box with no length limit of its own.
 //
-// It keeps its text as one string and lays out only the part in view,
-// which starts at a character, as in the classic edit box: a box holding
-// megabytes costs no more to paint, blink or type into than a short one.
-// Qt's line edit would shape the whole text on every change and paint.
+// It keeps its text as one string and lays out only the part in view (with
+// Qt's text layout), which starts at a character, as in the classic edit
+// box: a box holding megabytes costs no more to paint, blink or type into
+// than a short one. Qt's line edit would shape the whole text on every
+// change and paint. Where the two are meant to behave alike, the line edit
+// is the model; they differ in select-all on Tab, one step of undo (a
+// second undo redoes), a paste keeping its first line, and left-to-right
+// display as a whole.
 class TNativeEdit : public QWidget {
 public:
     explicit TNativeEdit(QWidget* parent);
@@ -52,8 +56,9 @@ public:
     void setSelection(int start, int length);
     void selectAll();
 
-    // Replaces the selection with the first line of `text`, as typing and
-    // pasting do; can be undone.
+    // Replaces the selection with the first line of `text`, as pasting
+    // does; one edit to undo. Undo takes back the whole last edit, and a
+    // second undo redoes it.
     void Insert(const QString& text);
     void Undo();
 
