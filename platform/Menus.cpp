@@ -15,3 +15,13 @@ TMenuItem* TMainMenu::Add(std::unique_ptr<TMenuItem> item) {
     items_.push_back(std::move(item));
     return items_.back().get();
 }
+
+std::vector<std::string> MnemonicCaptions(const std::vector<std::unique_ptr<TMenuItem>>& items) {
+    std::vector<std::string> captions;
+    for (const auto& item : items)
+        captions.push_back(item->Caption());
+    const auto accelerators = AssignAccelerators(captions);
+    for (std::size_t k = 0; k < captions.size(); ++k)
+        captions[k] = MnemonicText(captions[k], accelerators[k]);
+    return captions;
+}

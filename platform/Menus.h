@@ -36,6 +36,10 @@ private:
     std::unique_ptr<TNativeMenuItem> native_;
 };
 
+// The captions of sibling entries as a menu shows them: each with "&" before
+// the accelerator the rule gives it among its siblings.
+std::vector<std::string> MnemonicCaptions(const std::vector<std::unique_ptr<TMenuItem>>& items);
+
 // The menu bar of a form; the back end's window shows it.
 class TMainMenu : public TObject {
 public:

@@ -167,6 +167,22 @@ wait "$program" || true
 printf '\nIn-process timings (offscreen), median of 5 runs\n'
 QT_QPA_PLATFORM=offscreen "$BENCH/command_bench" 2>/dev/null
 
+# The edit box beside Qt's line edit over a pasted long text, offscreen:
+# paste, End, a key typed at the start and Backspace at the end, each with
+# its repaint (median of 5 for the box, one run for the slow line edit), and
+# the memory the box holds afterwards.
+printf '\n%-8s %-10s %10s %10s %12s %14s %12s\n' "text" "box" "paste ms" "End ms" \
+    "type ms" "Backspace ms" "held KiB"
+for mib in 1 10; do
+    for kind in native qt; do
+        read -r _ _ paste end type back held _ < <(QT_QPA_PLATFORM=offscreen \
+            "$BENCH/edit_bench" "$kind" "$mib" 2>/dev/null)
+        printf '%-8s %-10s %10s %10s %12s %14s %12s\n' "$mib MiB" \
+            "$([[ $kind == native ]] && echo TEdit || echo QLineEdit)" "$paste" "$end" "$type" \
+            "$back" "$held"
+    done
+done
+
 # The Windows build under Wine: a script of its own, for its own X session
 # with Wine's settings, the Windows build folder and its Wine prefix, and to
 # be run alone as well. WINDOWS=0 leaves it out.

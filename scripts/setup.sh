@@ -16,6 +16,8 @@ PACKAGES=(
     xvfb xauth openbox xdotool xclip wmctrl x11-utils x11-xserver-utils imagemagick
     # a Wayland session, as on Debian's default desktop, for the Wayland test
     weston xwayland qt6-wayland qt6-gtk-platformtheme
+    # a screen reader's view of the edit boxes: the accessibility bus and AT-SPI
+    dbus-daemon at-spi2-core python3-pyatspi
     # measuring: system calls of the idle program
     strace time valgrind
     # the Windows build: cross compiler, GoogleTest's sources, Wine (64-bit

@@ -28,13 +28,9 @@ public:
 
 // Shows the accelerators of `items` as the rule assigns them.
 void ApplyAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
-    std::vector<std::string> captions;
-    for (const auto& item : items)
-        captions.push_back(item->Caption());
-    const auto accelerators = AssignAccelerators(captions);
+    const std::vector<std::string> captions = MnemonicCaptions(items);
     for (std::size_t k = 0; k < items.size(); ++k)
-        items[k]->Native()->Action->setText(
-            QString::fromStdString(MnemonicText(captions[k], accelerators[k])));
+        items[k]->Native()->Action->setText(QString::fromStdString(captions[k]));
 }
 
 void Realize(TMenuItem& item, QWidget* owner, QMenuBar* bar, QMenu* parentMenu) {

@@ -3,9 +3,12 @@
 #include <QBasicTimer>
 #include <QLabel>
 #include <QString>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 // The Qt controls behind TLabel and TEdit.
 
@@ -26,10 +29,14 @@ private:
 
 // A single-line, editable box with no length limit of its own.
 //
-// It keeps its text as one string and lays out only the part in view,
-// which starts at a character, as in the classic edit box: a box holding
-// megabytes costs no more to paint, blink or type into than a short one.
-// Qt's line edit would shape the whole text on every change and paint.
+// It keeps its text as one string and lays out only the part in view (with
+// Qt's text layout), which starts at a character, as in the classic edit
+// box: a box holding megabytes costs no more to paint, blink or type into
+// than a short one. Qt's line edit would shape the whole text on every
+// change and paint. Where the two are meant to behave alike, the line edit
+// is the model; they differ in select-all on Tab, one step of undo (a
+// second undo redoes), a paste keeping its first line, and left-to-right
+// display as a whole.
 class TNativeEdit : public QWidget {
 public:
     explicit TNativeEdit(QWidget* parent);
@@ -49,14 +56,20 @@ public:
     void setSelection(int start, int length);
     void selectAll();
 
-    // Replaces the selection with the first line of `text`, as typing and
-    // pasting do; can be undone.
+    // Replaces the selection with the first line of `text`, as pasting
+    // does; one edit to undo. Undo takes back the whole last edit, and a
+    // second undo redoes it.
     void Insert(const QString& text);
     void Undo();
 
-    // The first character in view, and the position nearest to a point.
+    // Replaces a stretch of the text, as one edit that can be undone.
+    void ReplaceText(int from, int to, const QString& text);
+
+    // The first character in view, the position nearest to a point, and
+    // where a character is drawn (empty when out of view).
     int FirstVisible() const { return first_; }
     int PositionAt(QPoint point) const;
+    QRect CharacterRect(int position) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,11 +84,17 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void HandleKey(QKeyEvent* event);
     void MoveTo(int position, bool extend);
-    void Replace(int from, int to, const QString& with);
+    std::pair<int, int> WordAt(int position) const;
+    void Replace(int from, int to, const QString& with, bool typing = false);
+    void Type(const QString& text);
     void DeleteSelection();
+    void CommitPreedit();
     void Copy(bool primarySelection) const;
     int NextPosition(int position) const;
     int PreviousPosition(int position) const;
@@ -83,19 +102,49 @@ private:
     int PreviousWord(int position) const;
     QRect TextRect() const;
     int TextTop() const;
-    qreal Advance(int from, int to) const;
-    int VisibleEnd() const;
+    int ClusterStart(int position) const;
+    qreal Width(int from, int to) const;
+    qreal PreeditWidth() const;
+    int ViewEnd() const;
+    const QTextLayout& View() const;
+    void ViewChanged();
+    int LayoutPosition(int position) const;
+    qreal CaretX() const;
     void ScrollToCursor();
     void Changed();
+    void TellTextChanged(int at, const QString& removed, const QString& inserted);
+    void TellCaretMoved();
     void RestartBlink();
 
     QString text_;
     int cursor_ = 0;
     int anchor_ = 0; // the other end of the selection; equal to cursor_ when none
     int first_ = 0;  // the first character in view
-    QString undoText_;
-    int undoCursor_ = 0;
+    mutable std::unique_ptr<QTextLayout> view_; // the characters in view, laid out
+    mutable int viewFirst_ = 0;
+    mutable int viewEnd_ = 0;
+    QString preedit_; // the input method's composition, shown at the caret
+    int preeditCursor_ = 0;
+    QList<QTextLayout::FormatRange> preeditFormats_;
+    // The last edit, which undo takes back whole: a run of typing, a paste,
+    // a deletion. It holds what changed, not the whole text.
+    struct Edit {
+        bool valid = false;
+        int at = 0;
+        QString removed;
+        QString inserted;
+        int cursorBefore = 0, anchorBefore = 0, cursorAfter = 0, anchorAfter = 0;
+    };
+    Edit undo_;
+    bool typing_ = false; // the last edit is a run of typing that goes on
+    // What a screen reader last heard of the caret and selection (-1: none).
+    int toldCursor_ = 0;
+    int toldStart_ = -1;
+    int toldEnd_ = -1;
     bool dragging_ = false;
+    int wordFrom_ = -1, wordTo_ = -1; // the word a double click selected, while dragging on
+    QBasicTimer tripleClick_;
+    QPoint tripleClickAt_;
     bool caretShown_ = false;
     QBasicTimer blink_;
 };

@@ -23,12 +23,9 @@ void SetItemText(const TMenuItem& item, const std::string& text) {
 
 // Shows the accelerators of `items` as the rule assigns them.
 void ApplyAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
-    std::vector<std::string> captions;
-    for (const auto& item : items)
-        captions.push_back(item->Caption());
-    const auto accelerators = AssignAccelerators(captions);
+    const std::vector<std::string> captions = MnemonicCaptions(items);
     for (std::size_t k = 0; k < items.size(); ++k)
-        SetItemText(*items[k], MnemonicText(captions[k], accelerators[k]));
+        SetItemText(*items[k], captions[k]);
 }
 } // namespace
 
