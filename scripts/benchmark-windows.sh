@@ -67,7 +67,7 @@ wineserver_pid() {
     local dir
     for dir in /proc/[0-9]*; do
         [[ $(cat "$dir/comm" 2>/dev/null) == wineserver* ]] || continue # wineserver64 too
-        tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+        tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
             { echo "${dir#/proc/}"; return 0; }
     done
     return 1
