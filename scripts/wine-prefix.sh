@@ -84,10 +84,22 @@ winepath_of() {
 wine_prefix_ppi() {
     local ppi=$1
     case $ppi in 96 | 120 | 144) ;; *) echo "wine-prefix: ppi $ppi is not 96, 120 or 144" >&2; return 1 ;; esac
-    wine_prefix_bounded 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
-        /t REG_DWORD /d "$ppi" /f || { echo "wine-prefix: LogPixels not set" >&2; return 1; }
-    # Wine reads LogPixels when its server starts.
-    wine_prefix_stop
+    local expected attempt
+    expected=$(printf '"LogPixels"=dword:%08x' "$ppi")
+    for attempt in 1 2 3; do
+        # A server still busy from the last session can keep reg from
+        # answering: each try starts afresh, and the stop writes the registry
+        # out (Wine reads LogPixels when its server starts).
+        wine_prefix_stop
+        wine_prefix_bounded 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+            /t REG_DWORD /d "$ppi" /f
+        wine_prefix_stop
+        awk -v want="$expected" '/^\[/ { desktop = ($0 ~ /^\[Control Panel\\\\Desktop\]/) }
+            desktop && $0 == want { found = 1 } END { exit !found }' "$WINEPREFIX/user.reg" &&
+            return 0
+    done
+    echo "wine-prefix: LogPixels not set" >&2
+    return 1
 }
 
 # Ends the prefix's Wine server and every program it runs.
