@@ -52,10 +52,12 @@ x11_window() {
     done
     return 1
 }
-# Ends the program with SIGTERM and gives its exit code; killed after 5 s.
+# Ends the program with SIGTERM and gives its exit code; killed after 15 s.
 end_program() {
     kill -TERM "$program" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    # A headless compositor on a busy machine can hold the end up for a few
+    # seconds; a program that ignored the signal would still be killed.
+    for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$program" 2>/dev/null && { wait "$program" 2>/dev/null; program=; return 124; }
     wait "$program"
     local status=$?
