@@ -39,7 +39,7 @@ end_program() {
 }
 cleanup() {
     end_program
-    wine_session_cleanup # the clipboard's xclip, wineserver -k, Xvfb and openbox
+    wine_session_stop # the clipboard's xclip, wineserver -k, Xvfb and openbox
     rm -rf "$tmp"
 }
 trap cleanup EXIT

@@ -5,6 +5,9 @@
 # Windows build under Wine (scripts/benchmark-windows.sh) unless WINDOWS=0.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+setup_install "${RUN_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+cmake --preset release >/dev/null
+cmake --build --preset release
 source "$ROOT/scripts/xsession.sh"
 RUNS=${RUNS:-10}
 BENCH=$BUILD_DIR/bench

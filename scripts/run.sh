@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts tetelek. Without a display it
-# runs the program on a private X server and saves a screenshot instead.
+# Installs what is missing, builds the program (no tests), and starts it.
+# Without a display it runs the program on a private X server and saves a
+# screenshot instead.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+headless=
+[[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] || headless=1
+setup_install "${RUN_PACKAGES[@]}" ${headless:+"${HEADLESS_PACKAGES[@]}"}
+cmake --preset program >/dev/null
+cmake --build --preset program
+
+if [[ -z $headless ]]; then
     exec "$BUILD_DIR/app/tetelek"
 fi
 

@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks, then configures and builds.
-# Sourced by run.sh and test.sh.
+# Installs what a fresh Debian 12 machine lacks for starting the program
+# (RUN_PACKAGES, and HEADLESS_PACKAGES where there is no display) or for the
+# whole suite (all three lists). Sourced by run.sh and test.sh:
+#   source setup.sh; setup_install "${RUN_PACKAGES[@]}"
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_DIR=$ROOT/build # the release preset's
+BUILD_DIR=$ROOT/build # the release and program presets'
 
-PACKAGES=(
-    cmake ninja-build g++ pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev libgtest-dev
-    fonts-lato
+# Building and starting the program.
+RUN_PACKAGES=(
+    cmake ninja-build g++ pkg-config dpkg-dev # dpkg-dev: the distribution's hardening flags
+    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-wayland # a native Wayland window where there is no XWayland
+    fonts-lato  # the window's font
+)
+# The headless run: a private X server, a window manager, a screenshot.
+HEADLESS_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick)
+# Everything else the suite needs.
+TEST_PACKAGES=(
+    libgtest-dev
+    fonts-dejavu-core # with Lato, the only faces the tests see (tests/fonts.conf)
     # packaging and its checks
-    dpkg-dev file desktop-file-utils lintian appstream appstream-compose man-db binutils gzip
-    # a real X session for the window tests and the headless run
-    xvfb xauth openbox xdotool xclip wmctrl x11-utils x11-xserver-utils imagemagick
+    file desktop-file-utils lintian appstream appstream-compose man-db binutils gzip
+    # the real-window tests beyond the headless run
+    xclip wmctrl
     # a Wayland session, as on Debian's default desktop, for the Wayland test
-    weston xwayland qt6-wayland qt6-gtk-platformtheme
+    weston xwayland qt6-gtk-platformtheme
     # a screen reader's view of the edit boxes: the accessibility bus and AT-SPI
     dbus-daemon at-spi2-core python3-pyatspi
     # measuring: system calls of the idle program
@@ -26,13 +37,15 @@ PACKAGES=(
     icoutils unzip # MAINICON made from the PNGs; the resources and the zip checked
 )
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-
-if ((${#missing[@]})); then
+# Installs those of the given packages that are missing (as root), or says
+# what to run as root and stops.
+setup_install() {
+    local package missing=() install_line
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
     install_line="apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends ${missing[*]}"
     if [[ $(id -u) -ne 0 ]]; then
         echo "Missing packages. Run as root:" >&2
@@ -43,8 +56,6 @@ if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     $install_line -qq </dev/null
-fi
+}
 
 cd "$ROOT"
-cmake --preset release >/dev/null
-cmake --build --preset release

@@ -2,20 +2,15 @@
 # Installs what is missing, builds, and runs the whole suite headless: once
 # as built for use, once more under AddressSanitizer and UBSan (all but the
 # package, which is built from the release build only); then the Windows
-# build, cross-compiled, its tests under Wine.
+# build, cross-compiled, its tests under Wine. Each leg is a CMake workflow
+# (configure, build, test): `cmake --workflow --preset release` runs one.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+setup_install "${RUN_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 unset DISPLAY WAYLAND_DISPLAY
 
 status=0
-ctest --preset release || status=1
-
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize
-ctest --preset sanitize || status=1
-
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-ctest --preset windows || status=1
-
+for leg in release sanitize windows; do
+    cmake --workflow --preset "$leg" || status=1
+done
 exit $status

@@ -40,12 +40,21 @@ xsession_start_wm() {
     done
 }
 
+# Stops the session's own server and window manager. Safe to call twice and
+# from an EXIT trap under `set -e`: cleaning up never fails a test.
 xsession_stop() {
-    kill "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
-    wait "${XSESSION_WM:-}" "${XSESSION_XVFB:-}" 2>/dev/null || true
+    if [[ -n ${XSESSION_WM:-}${XSESSION_XVFB:-} ]]; then
+        kill ${XSESSION_WM:-} ${XSESSION_XVFB:-} 2>/dev/null || true
+        wait ${XSESSION_WM:-} ${XSESSION_XVFB:-} 2>/dev/null || true
+    fi
     # A server that was killed outright leaves its lock and socket behind.
-    [[ -n ${DISPLAY:-} ]] && rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
-    [[ -n ${XSESSION_SOCKET_DIR_MADE:-} ]] && rmdir /tmp/.X11-unix 2>/dev/null
+    if [[ -n ${XSESSION_XVFB:-} && -n ${DISPLAY:-} ]]; then
+        rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}" || true
+    fi
+    if [[ -n ${XSESSION_SOCKET_DIR_MADE:-} ]]; then
+        rmdir /tmp/.X11-unix 2>/dev/null || true # another server may use it now
+    fi
+    XSESSION_WM= XSESSION_XVFB= XSESSION_SOCKET_DIR_MADE=
     return 0
 }
 

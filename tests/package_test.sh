@@ -28,8 +28,8 @@ record=$BUILD/installed_files.txt
 rm -f "$WORK/installed_files.saved"
 [[ -f $record ]] && cp "$record" "$WORK/installed_files.saved"
 cleanup() {
-    [[ -n $program ]] && kill -9 "$program" 2>/dev/null
-    [[ -n $compositor ]] && { kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null; }
+    if [[ -n $program ]]; then kill -9 "$program" 2>/dev/null || true; fi
+    if [[ -n $compositor ]]; then kill "$compositor" 2>/dev/null; wait "$compositor" 2>/dev/null || true; fi
     xsession_stop
     # The user's own install stays the one the uninstall target undoes.
     if [[ -f $WORK/installed_files.saved ]]; then
@@ -37,7 +37,8 @@ cleanup() {
     else
         rm -f "$record"
     fi
-    [[ -n $root ]] && rm -rf "$root"
+    if [[ -n $root ]]; then rm -rf "$root"; fi
+    return 0
 }
 trap cleanup EXIT
 

@@ -27,10 +27,10 @@ weston --backend=headless-backend.so --socket=tetelek-test --xwayland --width=12
 compositor=$!
 program=
 cleanup() {
-    [[ -n $program ]] && kill -9 "$program" 2>/dev/null
+    if [[ -n $program ]]; then kill -9 "$program" 2>/dev/null; fi
     kill "$compositor" 2>/dev/null
     wait "$compositor" 2>/dev/null
-    [[ -n $socket_dir_made ]] && rmdir /tmp/.X11-unix 2>/dev/null
+    if [[ -n $socket_dir_made ]]; then rmdir /tmp/.X11-unix 2>/dev/null; fi
     return 0
 }
 trap cleanup EXIT

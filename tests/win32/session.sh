@@ -16,13 +16,7 @@ wine_session_log=${prefix%/}.aside/$(basename "$0" .sh).log
 wine_session_program=
 wine_session_clipboard=
 
-wine_session_cleanup() {
-    [[ -n $wine_session_program ]] && kill "$wine_session_program" 2>/dev/null
-    [[ -n $wine_session_clipboard ]] && kill "$wine_session_clipboard" 2>/dev/null
-    wine_prefix_stop
-    xsession_stop
-}
-trap wine_session_cleanup EXIT
+trap wine_session_stop EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -70,7 +64,7 @@ wine_session_close() {
 # Offers FILE's contents on the clipboard, for Ctrl+V: a large WM_SETTEXT
 # from another process kills the receiver under Wine.
 wine_session_clipboard() {
-    [[ -n $wine_session_clipboard ]] && kill "$wine_session_clipboard" 2>/dev/null
+    wine_session_end_clipboard
     xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
     wine_session_clipboard=$!
     sleep 0.2
@@ -83,10 +77,16 @@ wine_session_client_point() {
     echo $((cx + $1)) $((cy + $2))
 }
 
-wine_session_stop() {
-    [[ -n $wine_session_clipboard ]] && kill "$wine_session_clipboard" 2>/dev/null
+wine_session_end_clipboard() {
+    if [[ -n $wine_session_clipboard ]]; then kill "$wine_session_clipboard" 2>/dev/null || true; fi
     wine_session_clipboard=
-    [[ -n $wine_session_program ]] && kill "$wine_session_program" 2>/dev/null
+}
+
+# Ends everything the session started. Safe to call twice (a test stops its
+# session, then the EXIT trap does), and it never fails the test.
+wine_session_stop() {
+    wine_session_end_clipboard
+    if [[ -n $wine_session_program ]]; then kill "$wine_session_program" 2>/dev/null || true; fi
     wine_session_program=
     wine_prefix_stop
     xsession_stop
