@@ -2,10 +2,8 @@
 #include "Unit1.h"
 
 int main() {
-    TApplication application;
+    TApplication application({.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = TETELEK_ID});
     Application->Initialize();
-    // Task switchers match the window to its desktop entry by this name.
-    Application->SetDesktopFileName(TETELEK_ID);
     Application->CreateForm(Form1);
     return Application->Run();
 }

@@ -56,9 +56,9 @@ long ResidentKiB() {
 } // namespace
 
 int main() {
-    TApplication application;
+    TApplication application({.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = "invalid.tetelek.Tetelek"});
     Application->CreateForm(Form1);
-    Form1->Native()->show();
+    QtOf(Form1)->show();
     QApplication::processEvents();
 
     Form1->Edit2->SetText("7");
@@ -94,10 +94,10 @@ int main() {
         std::vector<double> runs;
         for (int run = 0; run < 5; ++run) {
             box->SetText("");
-            box->Native()->repaint();
+            QtOf(box)->repaint();
             const auto start = Clock::now();
             item->Click();
-            box->Native()->repaint();
+            QtOf(box)->repaint();
             runs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::printf("%-28s %12.1f  (%zu characters written)\n", item->Name().c_str(), Median(runs),

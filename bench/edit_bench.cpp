@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const int runs = native ? 5 : 1;
 
     QWidget window;
-    QWidget* box = native ? static_cast<QWidget*>(new TNativeEdit(&window))
+    QWidget* box = native ? static_cast<QWidget*>(new TQtEdit(&window))
                           : static_cast<QWidget*>(new QLineEdit(&window));
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->setMaxLength(std::numeric_limits<int>::max());

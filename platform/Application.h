@@ -10,16 +10,21 @@
 #include <string>
 #include <vector>
 
-class TNativeApplication; // the back end's application: its event loop and error box
+class TNativeApplication; // the back end's event loop and error box (Native.h)
+
+// Who the program is, as the layer shows it to the system.
+struct TProgramIdentity {
+    std::string Name;            // the title's source when the file name is unknown
+    std::string WindowClass;     // prefix of the system's window classes, where it has them
+    std::string DesktopFileName; // the desktop entry its windows belong to, where the desktop asks
+};
 
 class TApplication : public TObject {
 public:
-    TApplication();
+    explicit TApplication(const TProgramIdentity& program);
     ~TApplication() override;
 
     void Initialize() {}
-    // The desktop entry the windows belong to, where the desktop asks.
-    void SetDesktopFileName(const std::string& name);
 
     template <class F> void CreateForm(F*& reference) {
         auto form = std::make_unique<F>();

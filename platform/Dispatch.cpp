@@ -24,12 +24,20 @@ void SetErrorDisplay(std::function<void(const std::exception&)> display) {
     ErrorDisplay() = std::move(display);
 }
 
-void Dispatch(const std::function<void()>& handler) {
+void ShowDispatchedError(std::exception_ptr error) noexcept {
+    // Showing may fail in turn (no memory for the box): that error is
+    // written out, and the loop still goes on.
     try {
-        handler();
-    } catch (const std::exception& error) {
-        Show(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& known) {
+            Show(known);
+        } catch (...) {
+            Show(std::runtime_error("Unknown error"));
+        }
+    } catch (const std::exception& failed) {
+        std::fprintf(stderr, "%s\n", failed.what());
     } catch (...) {
-        Show(std::runtime_error("Unknown error"));
+        std::fprintf(stderr, "Unknown error\n");
     }
 }

@@ -3,11 +3,24 @@
 #include <exception>
 #include <functional>
 
-// Runs an event handler. The one place where exceptions from the program's
-// own code stop, before they could cross Qt's event loop: they go to the
-// error display, and the loop goes on.
-void Dispatch(const std::function<void()>& handler);
+// The one place where exceptions stop before they could cross an event loop
+// or reach the system's caller: a back end runs every event it delivers
+// through it, and so does the layer for each handler it calls. The error
+// goes to the error display, and the loop goes on. Nothing is allocated on
+// the way in: it wraps every event a toolkit delivers.
+template <class Handler> void Dispatch(Handler&& handler) noexcept;
 
-// Who shows an error that a handler raised: the application sets itself
-// here. Without one, the error goes to standard error.
+// Shows an error that a dispatched handler raised.
+void ShowDispatchedError(std::exception_ptr error) noexcept;
+
+// Who shows such an error: the application sets itself here. Without one,
+// the error goes to standard error.
 void SetErrorDisplay(std::function<void(const std::exception&)> display);
+
+template <class Handler> void Dispatch(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        ShowDispatchedError(std::current_exception());
+    }
+}

@@ -5,8 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-class TNativeForm; // the back end's window, with the controls it owns
+class TNativeWindow; // the back end's window (Native.h)
 
 // A window built from a definition; the program's forms derive from it and
 // add fields and handlers only.
@@ -17,7 +18,7 @@ public:
 
     std::string Caption() const;
 
-    TNativeForm* Native() const { return native_.get(); }
+    TNativeWindow* Native() const { return window_.get(); }
 
 protected:
     // Builds every component of `def`, fills the bound references, scales
@@ -25,5 +26,10 @@ protected:
     void Load(const TFormDef& def, const TBindings& bindings);
 
 private:
-    std::unique_ptr<TNativeForm> native_;
+    void ScaleForScreen(const TFormDef& def);
+
+    std::vector<std::unique_ptr<TLabel>> labels_;
+    std::vector<std::unique_ptr<TEdit>> edits_; // in tab order
+    std::unique_ptr<TMainMenu> menu_;
+    std::unique_ptr<TNativeWindow> window_; // goes first: its controls and bar point into the above
 };

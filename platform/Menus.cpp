@@ -1,6 +1,7 @@
 #include "Menus.h"
 
 #include "Dispatch.h"
+#include "Native.h"
 
 void TMenuItem::Click() {
     if (OnClick) Dispatch([&] { OnClick(this); });
@@ -14,6 +15,23 @@ TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
 TMenuItem* TMainMenu::Add(std::unique_ptr<TMenuItem> item) {
     items_.push_back(std::move(item));
     return items_.back().get();
+}
+
+void TMainMenu::ShowIn(TNativeMenuBar& bar) {
+    bar_ = &bar;
+    opened_.clear();
+    ShowAccelerators(items_);
+}
+
+void TMainMenu::SubmenuOpening(const TMenuItem& submenu) {
+    if (!bar_ || !opened_.insert(&submenu).second) return;
+    ShowAccelerators(submenu.Items());
+}
+
+void TMainMenu::ShowAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
+    const std::vector<std::string> captions = MnemonicCaptions(items);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        bar_->SetCaption(*items[k], captions[k]);
 }
 
 std::vector<std::string> MnemonicCaptions(const std::vector<std::unique_ptr<TMenuItem>>& items) {

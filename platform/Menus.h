@@ -4,16 +4,17 @@
 #include "Classes.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-struct TNativeMenuItem; // the back end's handles of an entry
+class TNativeMenuBar; // the back end's bar (Native.h)
 
 // An entry of the main menu: either a command (OnClick) or a submenu (Items).
 class TMenuItem : public TObject {
 public:
-    TMenuItem(std::string name, std::string caption);
-    ~TMenuItem() override;
+    TMenuItem(std::string name, std::string caption)
+        : name_(std::move(name)), caption_(std::move(caption)) {}
 
     const std::string& Name() const { return name_; }
     const std::string& Caption() const { return caption_; }
@@ -27,13 +28,10 @@ public:
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
 
-    TNativeMenuItem* Native() const { return native_.get(); }
-
 private:
     std::string name_;
     std::string caption_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
-    std::unique_ptr<TNativeMenuItem> native_;
 };
 
 // The captions of sibling entries as a menu shows them: each with "&" before
@@ -49,7 +47,16 @@ public:
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
 
+    // Shown in `bar`: the bar's entries get their accelerators now, a
+    // submenu's entries the first time it opens (SubmenuOpening).
+    void ShowIn(TNativeMenuBar& bar);
+    void SubmenuOpening(const TMenuItem& submenu);
+
 private:
+    void ShowAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items);
+
     std::string name_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
+    TNativeMenuBar* bar_ = nullptr;
+    std::set<const TMenuItem*> opened_; // submenus whose accelerators are shown
 };

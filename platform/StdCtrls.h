@@ -4,28 +4,32 @@
 
 #include <string>
 
-class TNativeLabel; // the back end's controls, owned by their window
+class TNativeLabel; // the back end's controls, owned by their window (Native.h)
 class TNativeEdit;
 
 // A caption beside a box: sizes itself to its text, never takes the focus.
 class TLabel : public TObject {
 public:
-    explicit TLabel(TNativeLabel* native) : native_(native) {}
+    TLabel(TNativeLabel& native, std::string caption);
 
-    std::string Caption() const;
+    const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+
+    // Width and height become the extent of the caption in the label's font.
+    void AutoSize();
 
     TNativeLabel* Native() const { return native_; }
 
 private:
     TNativeLabel* native_;
+    std::string caption_;
 };
 
 // A single-line, editable box with no length limit of its own. Its text is
 // UTF-8, read and written whole.
 class TEdit : public TObject {
 public:
-    explicit TEdit(TNativeEdit* native) : native_(native) {}
+    explicit TEdit(TNativeEdit& native) : native_(&native) {}
 
     std::string Text() const;
     void SetText(const std::string& text);

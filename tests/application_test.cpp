@@ -30,9 +30,9 @@ class ErrorBox : public testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<TForm1>();
-        form->Native()->show();
-        QApplication::setActiveWindow(form->Native());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Native()));
+        QtOf(form.get())->show();
+        QApplication::setActiveWindow(QtOf(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtOf(form.get())));
     }
     void TearDown() override { form.reset(); }
 
@@ -78,8 +78,8 @@ protected:
 };
 
 TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
-    form->Edit2->Native()->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(form->Edit2->Native(), "12x");
+    QtOf(form->Edit2)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(QtOf(form->Edit2), "12x");
     const Seen seen = RunAndDismiss(form->eldontes1);
     EXPECT_EQ(seen.title.toStdString(), Application->Title());
     EXPECT_EQ(seen.text, QString("'12x' is not a valid integer value.")) << "nothing added";
@@ -96,9 +96,9 @@ TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
 
     // Offscreen, nothing reactivates the window when the box closes; a window
     // manager does (the real-window test checks that part).
-    QApplication::setActiveWindow(form->Native());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Native()));
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit2->Native()) << "focus returns after OK";
+    QApplication::setActiveWindow(QtOf(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtOf(form.get())));
+    EXPECT_EQ(QApplication::focusWidget(), QtOf(form->Edit2)) << "focus returns after OK";
     EXPECT_EQ(form->Edit3->Text(), "");
     form->Edit2->SetText("7");
     form->eldontes1->Click();
@@ -111,7 +111,7 @@ TEST_F(ErrorBox, ShowsTheMessageWithTitleStopIconAndOk) {
 // would mirror the whole sentence after it).
 TEST_F(ErrorBox, DrawsTheProgramsWordsInTheirOrderWhateverTheInputHolds) {
     const auto shown = [&](const QString& typed) {
-        form->Edit2->Native()->setFocus(Qt::MouseFocusReason);
+        QtOf(form->Edit2)->setFocus(Qt::MouseFocusReason);
         form->Edit2->SetText(typed.toStdString());
         return RunAndDismiss(form->eldontes1);
     };

@@ -29,7 +29,7 @@ class EditBox : public testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
-        box = new TNativeEdit(window.get());
+        box = new TQtEdit(window.get());
         box->setGeometry(10, 10, 57, 21);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -39,7 +39,7 @@ protected:
     void TearDown() override { window.reset(); }
 
     std::unique_ptr<QWidget> window;
-    TNativeEdit* box = nullptr;
+    TQtEdit* box = nullptr;
 };
 
 struct PasteCase {
@@ -433,7 +433,7 @@ class AsALineEdit : public testing::TestWithParam<DiffCase> {
 protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
-        box = new TNativeEdit(window.get());
+        box = new TQtEdit(window.get());
         line = new QLineEdit(window.get());
         line->setFont(box->font());
         box->setGeometry(10, 10, 240, 21);
@@ -446,7 +446,7 @@ protected:
     void TearDown() override { window.reset(); }
 
     std::unique_ptr<QWidget> window;
-    TNativeEdit* box = nullptr;
+    TQtEdit* box = nullptr;
     QLineEdit* line = nullptr;
 };
 
@@ -629,7 +629,7 @@ class Geometry : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
-        box = new TNativeEdit(window.get());
+        box = new TQtEdit(window.get());
         line = new QLineEdit(window.get());
         line->setFont(box->font());
         box->setGeometry(10, 10, 300, 21);
@@ -665,7 +665,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> window;
-    TNativeEdit* box = nullptr;
+    TQtEdit* box = nullptr;
     QLineEdit* line = nullptr;
     QString text;
 };
@@ -788,7 +788,7 @@ class InputMethod : public testing::TestWithParam<ImCase> {
 protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
-        box = new TNativeEdit(window.get());
+        box = new TQtEdit(window.get());
         line = new QLineEdit(window.get());
         line->setFont(box->font());
         box->setGeometry(10, 10, 240, 21);
@@ -808,7 +808,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> window;
-    TNativeEdit* box = nullptr;
+    TQtEdit* box = nullptr;
     QLineEdit* line = nullptr;
 };
 
@@ -1002,7 +1002,7 @@ TEST_F(ScreenReader, HearsEveryChangeAndMove) {
     if (QGuiApplication::platformName() == u"xcb") // the bridge comes up with the event loop
         (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
     if (!QAccessible::isActive()) GTEST_SKIP() << "no accessibility bus";
-    TEdit edit(box);
+    TEdit edit(*box);
     edit.SetText("12 -34");
     EXPECT_EQ(Heard(), (Events{"insert 0 12 -34"})) << "a program's write is heard";
     QTest::keyClick(box, Qt::Key_End);

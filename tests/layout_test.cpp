@@ -29,9 +29,9 @@ protected:
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window was left behind";
     }
     void ShowActive() {
-        form->Native()->show();
-        QApplication::setActiveWindow(form->Native());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form->Native()));
+        QtOf(form.get())->show();
+        QApplication::setActiveWindow(QtOf(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(QtOf(form.get())));
     }
     std::vector<TEdit*> Edits() const {
         return {form->edit1,  form->Edit2,  form->Edit3, form->Edit4, form->Edit5,
@@ -43,10 +43,10 @@ protected:
 
 TEST_F(Form1Layout, WindowHasItsDesignedPlaceSizeAndCaption) {
     EXPECT_EQ(form->Caption(), "Form1");
-    EXPECT_EQ(form->Native()->pos(), QPoint(200, 106));
-    EXPECT_EQ(form->Native()->size(), QSize(530, 476))
+    EXPECT_EQ(QtOf(form.get())->pos(), QPoint(200, 106));
+    EXPECT_EQ(QtOf(form.get())->size(), QSize(530, 476))
         << "no frame here: the window takes the outer size";
-    EXPECT_EQ(form->Native()->minimumSize(), QSize(0, 0));
+    EXPECT_EQ(QtOf(form.get())->minimumSize(), QSize(0, 0));
 }
 
 TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
@@ -57,8 +57,8 @@ TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
                                       {112, 352, 369, 21}};
     const auto edits = Edits();
     for (std::size_t k = 0; k < edits.size(); ++k) {
-        EXPECT_EQ(edits[k]->Native()->geometry(), expected[k])
-            << edits[k]->Native()->objectName().toStdString();
+        EXPECT_EQ(QtOf(edits[k])->geometry(), expected[k])
+            << QtOf(edits[k])->objectName().toStdString();
         EXPECT_EQ(edits[k]->Text(), "");
     }
 }
@@ -84,13 +84,13 @@ TEST_F(Form1Layout, LabelsHoldTheirCaptionsAndEndBeforeTheirBoxes) {
              {form->Label11, {16, 264}, "unio", form->Edit11},
              {form->Label12, {16, 312}, "metszet", form->Edit12},
              {form->Label13, {16, 360}, "osszefuttatas", form->Edit13}}) {
-        EXPECT_EQ(row.label->Native()->pos(), row.at) << row.caption;
+        EXPECT_EQ(QtOf(row.label)->pos(), row.at) << row.caption;
         EXPECT_EQ(row.label->Caption(), row.caption);
-        EXPECT_EQ(row.label->Native()->height(), 13) << row.caption;
-        EXPECT_LE(row.label->Native()->x() + row.label->Native()->width(),
-                  row.box->Native()->x() + 2)
+        EXPECT_EQ(QtOf(row.label)->height(), 13) << row.caption;
+        EXPECT_LE(QtOf(row.label)->x() + QtOf(row.label)->width(),
+                  QtOf(row.box)->x() + 2)
             << row.caption;
-        EXPECT_EQ(row.label->Native()->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(QtOf(row.label)->focusPolicy(), Qt::NoFocus);
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(Form1Layout, MenuHasItsEntriesInOrder) {
               (std::vector<std::string>{"unio1:unio", "metszet1:metszet",
                                         "osszefuttatas1:osszefuttatas"}));
     EXPECT_EQ(captions(form->rendezes1->Items()), (std::vector<std::string>{"buborek1:buborek"}));
-    EXPECT_EQ(form->Native()->menuBar()->actions().size(), 3);
+    EXPECT_EQ(QtOf(form.get())->menuBar()->actions().size(), 3);
 }
 
 QStringList ActionTexts(const QList<QAction*>& actions) {
@@ -124,66 +124,66 @@ QStringList ActionTexts(const QList<QAction*>& actions) {
 }
 
 TEST_F(Form1Layout, BarAcceleratorsAtOnceSubmenuOnesOnFirstOpening) {
-    EXPECT_EQ(ActionTexts(form->Native()->menuBar()->actions()),
+    EXPECT_EQ(ActionTexts(QtOf(form.get())->menuBar()->actions()),
               (QStringList{"&egy tomb", "&tobb tomb", "&rendezes"}));
-    QMenu* submenu = form->egytomb1->Native()->Submenu;
+    QMenu* submenu = QtOf(form.get())->Menus()->Submenu(form->egytomb1);
     EXPECT_EQ(submenu->actions().front()->text(), "osszegzes") << "not before the first opening";
 
     emit submenu->aboutToShow();
     EXPECT_EQ(ActionTexts(submenu->actions()),
               (QStringList{"&osszegzes", "&eldontes", "&max elem", "m&in elem", "&linearis kereses",
                            "lo&garitmikus kereses", "meg&szamlalas"}));
-    emit form->tobbtomb1->Native()->Submenu->aboutToShow();
-    EXPECT_EQ(ActionTexts(form->tobbtomb1->Native()->Submenu->actions()),
+    emit QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->aboutToShow();
+    EXPECT_EQ(ActionTexts(QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->actions()),
               (QStringList{"&unio", "&metszet", "&osszefuttatas"}));
-    emit form->rendezes1->Native()->Submenu->aboutToShow();
-    EXPECT_EQ(form->buborek1->Native()->Action->text(), "&buborek");
+    emit QtOf(form.get())->Menus()->Submenu(form->rendezes1)->aboutToShow();
+    EXPECT_EQ(QtOf(form.get())->Menus()->Action(form->buborek1)->text(), "&buborek");
 }
 
 TEST_F(Form1Layout, FocusStartsInTheSumBoxAndTabWrapsBothWays) {
     ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), form->edit1->Native());
+    EXPECT_EQ(QApplication::focusWidget(), QtOf(form->edit1));
     const auto edits = Edits();
     for (std::size_t k = 1; k <= edits.size(); ++k) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), edits[k % edits.size()]->Native()) << k;
+        EXPECT_EQ(QApplication::focusWidget(), QtOf(edits[k % edits.size()])) << k;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit13->Native());
+    EXPECT_EQ(QApplication::focusWidget(), QtOf(form->Edit13));
 }
 
 TEST_F(Form1Layout, TabSelectsTheWholeTextAClickDoesNot) {
     form->Edit2->SetText("12");
     form->Edit3->SetText("nincs ilyen elem");
     ShowActive();
-    QTest::keyClick(form->edit1->Native(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit2->Native());
-    EXPECT_EQ(form->Edit2->Native()->selectedText(), "12");
-    QTest::mouseClick(form->Edit3->Native(), Qt::LeftButton, {}, QPoint(20, 10));
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit3->Native());
-    EXPECT_FALSE(form->Edit3->Native()->hasSelectedText());
-    EXPECT_FALSE(form->Edit2->Native()->hasSelectedText()) << "the selection goes with the focus";
+    QTest::keyClick(QtOf(form->edit1), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), QtOf(form->Edit2));
+    EXPECT_EQ(QtOf(form->Edit2)->selectedText(), "12");
+    QTest::mouseClick(QtOf(form->Edit3), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_EQ(QApplication::focusWidget(), QtOf(form->Edit3));
+    EXPECT_FALSE(QtOf(form->Edit3)->hasSelectedText());
+    EXPECT_FALSE(QtOf(form->Edit2)->hasSelectedText()) << "the selection goes with the focus";
 }
 
 TEST_F(Form1Layout, ReactivationGivesTheFocusBack) {
     ShowActive();
-    form->Edit4->Native()->setFocus(Qt::MouseFocusReason);
+    QtOf(form->Edit4)->setFocus(Qt::MouseFocusReason);
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QApplication::setActiveWindow(form->Native());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Native()));
-    EXPECT_EQ(QApplication::focusWidget(), form->Edit4->Native());
+    QApplication::setActiveWindow(QtOf(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QtOf(form.get())));
+    EXPECT_EQ(QApplication::focusWidget(), QtOf(form->Edit4));
 }
 
 TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     ShowActive();
-    QScrollArea* box = form->Native()->ScrollBox();
-    EXPECT_EQ(form->Native()->ContentExtent(), QSize(481, 373));
+    QScrollArea* box = QtOf(form.get())->ScrollBox();
+    EXPECT_EQ(QtOf(form.get())->ContentExtent(), QSize(481, 373));
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the designed size shows everything";
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
-    form->Native()->resize(300, 450);
+    QtOf(form.get())->resize(300, 450);
     QApplication::processEvents();
     EXPECT_TRUE(box->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
@@ -196,11 +196,11 @@ TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     EXPECT_EQ(bar->value(), std::min(box->viewport()->width(), bar->maximum()));
     EXPECT_FALSE(bar->hasTracking()) << "content moves when the thumb is released";
 
-    form->Native()->resize(500, 300);
+    QtOf(form.get())->resize(500, 300);
     QApplication::processEvents();
     EXPECT_TRUE(box->verticalScrollBar()->isVisible());
 
-    form->Native()->resize(600, 476);
+    QtOf(form.get())->resize(600, 476);
     QApplication::processEvents();
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
@@ -230,7 +230,7 @@ TEST_F(Form1Layout, ScreenReadersNameEachBoxByItsLabel) {
         {form->Edit10, "masik sorozat"},
         {form->Edit13, "osszefuttatas"}};
     for (const auto& [box, name] : expected) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box->Native());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(QtOf(box));
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), name);
     }
@@ -242,20 +242,20 @@ namespace {
 
 TEST_F(Form1Layout, MenuKeysBelongToTheBar) {
     ShowActive();
-    QTest::keyClicks(form->edit1->Native(), "5");
+    QTest::keyClicks(QtOf(form->edit1), "5");
     for (Qt::Key key : {Qt::Key_O, Qt::Key_1, Qt::Key_Z})
-        QTest::keyClick(form->edit1->Native(), key, Qt::AltModifier);
+        QTest::keyClick(QtOf(form->edit1), key, Qt::AltModifier);
     EXPECT_EQ(form->edit1->Text(), "5") << "Alt with a key types nothing";
-    EXPECT_EQ(form->Native()->menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), nullptr);
 
-    QTest::keyClick(form->edit1->Native(), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form->Native()->menuBar()->activeAction(), form->egytomb1->Native()->Action)
+    QTest::keyClick(QtOf(form->edit1), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), QtOf(form.get())->Menus()->Action(form->egytomb1))
         << "Shift makes no difference";
-    form->egytomb1->Native()->Submenu->close();
-    QTest::keyClick(form->edit1->Native(), Qt::Key_F10);
-    EXPECT_EQ(form->Native()->menuBar()->activeAction(), form->egytomb1->Native()->Action)
+    QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
+    QTest::keyClick(QtOf(form->edit1), Qt::Key_F10);
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), QtOf(form.get())->Menus()->Action(form->egytomb1))
         << "F10 enters the bar";
-    form->egytomb1->Native()->Submenu->close();
+    QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
 }
 
 } // namespace

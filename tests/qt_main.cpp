@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     UsePrivateHome(TEST_HOME);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application;
+    TApplication application({.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = "invalid.tetelek.Tetelek"});
     return RUN_ALL_TESTS();
 }

@@ -37,10 +37,10 @@ protected:
 
     void TypeSearched(const QString& text) {
         form->Edit2->SetText("");
-        QTest::keyClicks(form->Edit2->Native(), text);
+        QTest::keyClicks(QtOf(form->Edit2), text);
     }
     // The path a menu choice takes: the entry's action, then its click.
-    static void Choose(TMenuItem* item) { item->Native()->Action->trigger(); }
+    void Choose(TMenuItem* item) const { QtOf(form.get())->Menus()->Action(item)->trigger(); }
 
     std::vector<TMenuItem*> Commands() const {
         return {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
@@ -156,7 +156,7 @@ TEST_F(Form1Test, TheSameCommandTwiceWritesTheSameText) {
 }
 
 TEST_F(Form1Test, TextTypedIntoAResultBoxStaysUntilItsOwnCommand) {
-    QTest::keyClicks(form->Edit4->Native(), "mine");
+    QTest::keyClicks(QtOf(form->Edit4), "mine");
     TypeSearched("3");
     Choose(form->osszegzes1);
     Choose(form->megszamlalas1);

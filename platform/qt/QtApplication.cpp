@@ -1,5 +1,6 @@
 #include "QtApplication.h"
 
+#include "Application.h"
 #include "Dispatch.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
@@ -165,34 +166,40 @@ protected:
 private:
     QMessageBox* box_;
 };
+
+
+// Every event Qt delivers runs through the layer's dispatch: an exception
+// from the layer or a handler stops there, never inside Qt.
+class TDispatchingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        bool handled = false;
+        Dispatch([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
 } // namespace
 
-std::string ExecutablePath() {
+std::string NativeExecutablePath() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("tetelek") : path.string();
+    return error ? std::string() : path.string();
 }
 
-TApplication::TApplication() {
+std::unique_ptr<TNativeApplication> NewNativeApplication(const TProgramIdentity& program,
+                                                         const std::string& title) {
+    return std::make_unique<TQtApplication>(program, title);
+}
+
+TQtApplication::TQtApplication(const TProgramIdentity& program, const std::string& title)
+    : title_(title) {
     OpenMissingStandardDescriptors(); // before anything can open a file or write a warning
-    const std::string executable = ExecutablePath();
-    title_ = TitleFromFileName(executable);
-    native_ = std::make_unique<TNativeApplication>(executable, title_);
-    SetErrorDisplay([this](const std::exception& error) { HandleException(error); });
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    SetErrorDisplay(nullptr);
-    forms_.clear();
-    Application = nullptr;
-}
-
-TNativeApplication::TNativeApplication(const std::string& executable, const std::string& title) {
     // Qt sees no arguments of the process: only the program's name, which
     // also names the window's class for the window manager. A title can be
     // empty (a name that starts with "."), a class cannot.
-    qtArgv0 = title.empty() ? std::filesystem::path(executable).filename().string() : title;
+    qtArgv0 = title.empty() ? program.Name : title;
     qtArgv[0] = qtArgv0.data();
     // Controls are laid out in device pixels and scaled by the form itself;
     // Qt scaling them once more would double it.
@@ -203,41 +210,42 @@ TNativeApplication::TNativeApplication(const std::string& executable, const std:
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
         qputenv("QT_QPA_PLATFORMTHEME", "generic");
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
-    qt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    qt_ = std::make_unique<TDispatchingApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
     qtDefaultHandler = qInstallMessageHandler(RunningMessage);
     QApplication::setApplicationName(QString::fromStdString(qtArgv0));
+    // Task switchers match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QString::fromStdString(program.DesktopFileName));
 
     const QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
     if (!icon.isNull()) QApplication::setWindowIcon(icon); // else the system's default
     EndOnTerminationSignals();
 }
 
-TNativeApplication::~TNativeApplication() = default;
+TQtApplication::~TQtApplication() = default;
 
-void TApplication::SetDesktopFileName(const std::string& name) {
-    QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+std::unique_ptr<TNativeWindow> TQtApplication::CreateWindow(const TFormDef& def) {
+    return std::make_unique<TQtWindow>(def);
 }
 
-int TApplication::Run() {
-    if (!mainForm_) return 0;
+int TQtApplication::Run(TNativeWindow& main) {
+    auto& window = static_cast<TQtWindow&>(main);
     // The taskbar shows the application's title; the title bar, the form's.
-    mainForm_->Native()->setWindowIconText(QString::fromStdString(title_));
-    mainForm_->Native()->show();
+    window.setWindowIconText(QString::fromStdString(title_));
+    window.show();
     return QApplication::exec();
 }
 
-void TApplication::ShowException(const std::exception& error) {
+void TQtApplication::ShowError(const std::string& whole) {
     QWidget* active = QApplication::activeWindow();
+    QWidget* main = Application && Application->MainForm() ? QtOf(Application->MainForm()) : nullptr;
     // The message itself, drawn left to right with the typed input isolated;
     // a title bar with a close button only.
-    const std::string message = ShortenedForDisplay(ErrorBoxText(MessageOf(error)));
+    const std::string message = ShortenedForDisplay(whole);
     const QString text = QString::fromStdString(message);
     QMessageBox box(
         QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::NoButton,
-        active      ? active
-        : mainForm_ ? mainForm_->Native()
-                    : nullptr,
+        active ? active : main,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setLayoutDirection(Qt::LeftToRight);

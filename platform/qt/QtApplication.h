@@ -1,23 +1,25 @@
 #pragma once
 
-#include "Application.h"
+#include "Native.h"
 
-#include <QString>
 #include <memory>
 #include <string>
 
 class QApplication;
 
 // The Qt side of the application: Qt's application object, made with the
-// environment the layer chooses.
-class TNativeApplication {
+// environment the layer chooses, every event it delivers dispatched; the
+// error box.
+class TQtApplication : public TNativeApplication {
 public:
-    TNativeApplication(const std::string& executable, const std::string& title);
-    ~TNativeApplication();
+    TQtApplication(const TProgramIdentity& program, const std::string& title);
+    ~TQtApplication() override;
+
+    std::unique_ptr<TNativeWindow> CreateWindow(const TFormDef& def) override;
+    int Run(TNativeWindow& main) override;
+    void ShowError(const std::string& message) override;
 
 private:
+    std::string title_;
     std::unique_ptr<QApplication> qt_;
 };
-
-// The executable this process runs.
-std::string ExecutablePath();

@@ -1,11 +1,9 @@
 #include "QtForms.h"
 
-#include "Bindings.h"
-#include "Dispatch.h"
+#include "Forms.h"
 #include "QtGraphics.h"
 #include "QtMenus.h"
 #include "QtStdCtrls.h"
-#include "Scaling.h"
 #include "X11Frame.h"
 
 #include <QEvent>
@@ -16,30 +14,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <algorithm>
 
-namespace {
-TBounds BoundsOf(const QWidget* w) {
-    return {w->x(), w->y(), w->width(), w->height()};
-}
-void SetBounds(QWidget* w, const TBounds& b) {
-    w->setGeometry(b.Left, b.Top, b.Width, b.Height);
-}
-} // namespace
-
-TForm::TForm() : native_(std::make_unique<TNativeForm>()) {}
-
-TForm::~TForm() = default;
-
-std::string TForm::Caption() const {
-    return native_->windowTitle().toStdString();
-}
-
-void TForm::Load(const TFormDef& def, const TBindings& bindings) {
-    native_->Load(this, def, bindings);
-}
-
-TNativeForm::TNativeForm() {
+TQtWindow::TQtWindow(const TFormDef& def) : fontName_(def.FontName) {
+    setObjectName(QString::fromStdString(def.Name));
+    setWindowTitle(QString::fromStdString(def.Caption));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
@@ -54,107 +32,96 @@ TNativeForm::TNativeForm() {
         bar->setTracking(false); // the content follows the thumb when it is released
     }
     client_ = new QWidget;
+    client_->setFont(WindowFont(def.FontName, def.FontHeight));
     scroll_->setWidget(client_);
     setCentralWidget(scroll_);
     layout()->setSizeConstraint(QLayout::SetNoConstraint); // the window may shrink to nothing
-}
-
-TNativeForm::~TNativeForm() = default;
-
-QSize TNativeForm::ContentExtent() const {
-    return client_->size();
-}
-
-void TNativeForm::Load(TForm* form, const TFormDef& def, const TBindings& bindings) {
-    setObjectName(QString::fromStdString(def.Name));
-    setWindowTitle(QString::fromStdString(def.Caption));
-    client_->setFont(WindowFont(def.FontName, def.FontHeight));
-
-    for (const auto& d : def.Labels) {
-        auto* native = new TNativeLabel(client_);
-        native->setObjectName(QString::fromStdString(d.Name));
-        native->setGeometry(d.Left, d.Top, d.Width, d.Height);
-        native->SetCaption(d.Caption);
-        labels_.push_back(std::make_unique<TLabel>(native));
-        BindComponent(bindings, d.Name, labels_.back().get());
-    }
-
-    std::vector<TNativeEdit*> boxes;
-    for (const auto& d : def.Edits) {
-        auto* native = new TNativeEdit(client_);
-        native->setObjectName(QString::fromStdString(d.Name));
-        native->setGeometry(d.Left, d.Top, d.Width, d.Height);
-        boxes.push_back(native);
-    }
-    for (const std::size_t k : TabOrder(def.Edits)) {
-        edits_.push_back(std::make_unique<TEdit>(boxes[k]));
-        BindComponent(bindings, def.Edits[k].Name, edits_.back().get());
-    }
-    // A screen reader names each box by the label that belongs to it.
-    for (std::size_t k = 0; k < def.Labels.size(); ++k)
-        for (std::size_t e = 0; e < def.Edits.size(); ++e)
-            if (def.Edits[e].Name == def.Labels[k].FocusControl)
-                labels_[k]->Native()->setBuddy(boxes[e]);
-
-    menu_ = BuildMainMenu(def.Menu, bindings);
-    RealizeMenu(*menu_, this, menuBar());
-    ScaleForScreen(def);
-
-    for (std::size_t k = 1; k < edits_.size(); ++k)
-        setTabOrder(edits_[k - 1]->Native(), edits_[k]->Native());
-    // The first box takes the focus when the window activates.
-    if (!edits_.empty()) edits_.front()->Native()->setFocus();
 
     outerSize_ = QSize(def.Width, def.Height);
     move(def.Left, def.Top);
     resize(outerSize_);
-
-    if (const TNotifyEvent onCreate = FindEvent(bindings, def.OnCreate))
-        Dispatch([&] { onCreate(form); });
 }
 
-void TNativeForm::ScaleForScreen(const TFormDef& def) {
+TQtWindow::~TQtWindow() = default;
+
+TQtWindow* QtOf(const TForm* form) {
+    return static_cast<TQtWindow*>(form->Native());
+}
+
+std::string TQtWindow::Caption() const {
+    return windowTitle().toStdString();
+}
+
+TNativeLabel& TQtWindow::AddLabel(const TLabelDef& def) {
+    auto* label = new TQtLabel(client_);
+    label->setObjectName(QString::fromStdString(def.Name));
+    label->setGeometry(def.Left, def.Top, def.Width, def.Height);
+    label->SetText(def.Caption);
+    return *label;
+}
+
+TNativeEdit& TQtWindow::AddBox(const TEditDef& def) {
+    auto* box = new TQtEdit(client_);
+    box->setObjectName(QString::fromStdString(def.Name));
+    box->setGeometry(def.Left, def.Top, def.Width, def.Height);
+    if (lastBox_) setTabOrder(lastBox_, box);
+    lastBox_ = box;
+    return *box;
+}
+
+void TQtWindow::NameBox(TNativeEdit& box, TNativeLabel& label) {
+    static_cast<TQtLabel&>(label).setBuddy(&static_cast<TQtEdit&>(box));
+}
+
+TNativeMenuBar& TQtWindow::AddMenuBar(TMainMenu& menu) {
+    menuBar_ = std::make_unique<TQtMenuBar>(menu, this, menuBar());
+    return *menuBar_;
+}
+
+int TQtWindow::PixelsPerInch(int designed) const {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int ppi = ScreenPixelsPerInch(screen, def.PixelsPerInch);
-    const TLayoutScale scale = ::ScaleForScreen(def.FontHeight, def.TextHeight, ppi, [&](int h) {
-        return TextHeight(WindowFont(def.FontName, h));
-    });
-    client_->setFont(WindowFont(def.FontName, scale.FontHeight));
-
-    QRect extent;
-    for (const auto& component : labels_) {
-        TNativeLabel* label = component->Native();
-        if (scale.Factor)
-            SetBounds(label,
-                      ScaleBounds(BoundsOf(label), scale.Factor->first, scale.Factor->second));
-        label->AutoSize();
-        extent |= label->geometry();
-    }
-    for (const auto& component : edits_) {
-        TNativeEdit* edit = component->Native();
-        if (scale.Factor)
-            SetBounds(edit, ScaleBounds(BoundsOf(edit), scale.Factor->first, scale.Factor->second));
-        edit->resize(edit->width(), edit->BoxHeight());
-        extent |= edit->geometry();
-    }
-    client_->resize(extent.right() + 1, extent.bottom() + 1);
+    return ScreenPixelsPerInch(screen, designed);
 }
 
-bool TNativeForm::event(QEvent* e) {
-    if (e->type() == QEvent::KeyPress && menu_) {
+int TQtWindow::TextHeight(int fontHeight) const {
+    return ::TextHeight(WindowFont(fontName_, fontHeight));
+}
+
+int TQtWindow::BoxHeight() const {
+    return TQtEdit::BoxHeight(client_->font());
+}
+
+void TQtWindow::SetFontHeight(int fontHeight) {
+    client_->setFont(WindowFont(fontName_, fontHeight));
+}
+
+void TQtWindow::SetContentExtent(int width, int height) {
+    client_->resize(width, height);
+}
+
+void TQtWindow::SetFirstFocus(TNativeEdit& box) {
+    static_cast<TQtEdit&>(box).setFocus();
+}
+
+QSize TQtWindow::ContentExtent() const {
+    return client_->size();
+}
+
+bool TQtWindow::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress && menuBar_) {
         // Keys no control took. F10 and Alt with a key belong to the menu
         // bar, as in a standard one; Alt with a key that is not a bar letter
         // does nothing.
         const auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
-            EnterKeyboardMode(*menu_, menuBar());
+            menuBar_->EnterKeyboardMode();
             return true;
         }
         const bool modifierAlone = key->key() >= Qt::Key_Shift && key->key() <= Qt::Key_AltGr;
         if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
             !modifierAlone) {
-            OpenByAccelerator(*menu_, menuBar(), key->key());
+            menuBar_->OpenByAccelerator(key->key());
             return true;
         }
     }
@@ -190,7 +157,7 @@ bool TNativeForm::event(QEvent* e) {
 // That happens once: a size the user gives the window while it has no frame
 // yet (no manager running) is theirs, and a manager that starts later must
 // not undo it.
-void TNativeForm::FitOuterFrame() {
+void TQtWindow::FitOuterFrame() {
     if (frameFitted_ || !isVisible()) return;
     const QRect frame = frameGeometry();
     const QRect inner = geometry();

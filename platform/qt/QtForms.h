@@ -1,43 +1,54 @@
 #pragma once
 
-#include "Forms.h"
-#include "Menus.h"
-#include "StdCtrls.h"
+#include "Native.h"
 
 #include <QMainWindow>
 #include <memory>
-#include <vector>
+#include <string>
 
 class QScrollArea;
-class TNativeEdit;
-class TNativeLabel;
+class TForm;
+class TQtMenuBar;
 
-// The Qt window behind a TForm: a main window whose client area scrolls, and
-// the components it owns.
-class TNativeForm : public QMainWindow {
+// The Qt window behind a TForm: a main window whose client area scrolls,
+// parent of the labels and boxes.
+class TQtWindow : public QMainWindow, public TNativeWindow {
 public:
-    TNativeForm();
-    ~TNativeForm() override;
+    explicit TQtWindow(const TFormDef& def);
+    ~TQtWindow() override;
 
-    void Load(TForm* form, const TFormDef& def, const TBindings& bindings);
+    std::string Caption() const override;
+    TNativeLabel& AddLabel(const TLabelDef& def) override;
+    TNativeEdit& AddBox(const TEditDef& def) override;
+    void NameBox(TNativeEdit& box, TNativeLabel& label) override;
+    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    int PixelsPerInch(int designed) const override;
+    int TextHeight(int fontHeight) const override;
+    int BoxHeight() const override;
+    void SetFontHeight(int fontHeight) override;
+    void SetContentExtent(int width, int height) override;
+    void SetFirstFocus(TNativeEdit& box) override;
 
     // The size of the controls' area; scroll bars appear when the client
     // area is smaller.
     QSize ContentExtent() const;
     QScrollArea* ScrollBox() const { return scroll_; }
+    TQtMenuBar* Menus() const { return menuBar_.get(); }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    void ScaleForScreen(const TFormDef& def);
     void FitOuterFrame();
 
+    std::string fontName_;
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
-    std::vector<std::unique_ptr<TLabel>> labels_;
-    std::vector<std::unique_ptr<TEdit>> edits_; // in tab order
-    std::unique_ptr<TMainMenu> menu_;
+    QWidget* lastBox_ = nullptr; // the tab order's end so far
+    std::unique_ptr<TQtMenuBar> menuBar_;
     QSize outerSize_;
     bool frameFitted_ = false;
 };
+
+// The Qt window of a form.
+TQtWindow* QtOf(const TForm* form);

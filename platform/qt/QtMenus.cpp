@@ -1,12 +1,13 @@
 #include "QtMenus.h"
 
+#include "Menus.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
-#include <utility>
 
 namespace {
 
@@ -26,56 +27,48 @@ public:
     }
 };
 
-// Shows the accelerators of `items` as the rule assigns them.
-void ApplyAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
-    const std::vector<std::string> captions = MnemonicCaptions(items);
-    for (std::size_t k = 0; k < items.size(); ++k)
-        items[k]->Native()->Action->setText(QString::fromStdString(captions[k]));
-}
-
-void Realize(TMenuItem& item, QWidget* owner, QMenuBar* bar, QMenu* parentMenu) {
-    TNativeMenuItem& native = *item.Native();
-    const QString text = QString::fromStdString(MnemonicText(item.Caption(), std::string::npos));
-    if (item.Items().empty()) {
-        native.Action = new QAction(text, owner);
-        QObject::connect(native.Action, &QAction::triggered, [&item] { item.Click(); });
-    } else {
-        native.Submenu = new QMenu(text, owner);
-        native.Action = native.Submenu->menuAction();
-        for (const auto& child : item.Items())
-            Realize(*child, owner, nullptr, native.Submenu);
-        QObject::connect(native.Submenu, &QMenu::aboutToShow, [&item] {
-            if (std::exchange(item.Native()->ChildAcceleratorsAssigned, true)) return;
-            ApplyAccelerators(item.Items());
-        });
-    }
-    if (bar) bar->addAction(native.Action);
-    if (parentMenu) parentMenu->addAction(native.Action);
-}
-
 } // namespace
 
-TMenuItem::TMenuItem(std::string name, std::string caption)
-    : name_(std::move(name)), caption_(std::move(caption)),
-      native_(std::make_unique<TNativeMenuItem>()) {}
-
-TMenuItem::~TMenuItem() = default;
-
-void RealizeMenu(TMainMenu& menu, QWidget* owner, QMenuBar* bar) {
+TQtMenuBar::TQtMenuBar(TMainMenu& menu, QWidget* owner, QMenuBar* bar) : menu_(menu), bar_(bar) {
     auto* style = new TMenuBarStyle;
     style->setParent(bar);
     bar->setStyle(style);
-    for (const auto& item : menu.Items())
-        Realize(*item, owner, bar, nullptr);
-    ApplyAccelerators(menu.Items());
+    for (const auto& item : menu.Items()) {
+        Realize(*item, owner, nullptr);
+        bar->addAction(actions_.at(item.get()));
+    }
 }
 
-bool OpenByAccelerator(const TMainMenu& menu, QMenuBar* bar, int key) {
-    for (const auto& item : menu.Items()) {
-        QAction* action = item->Native()->Action;
+void TQtMenuBar::Realize(TMenuItem& item, QWidget* owner, QMenu* parentMenu) {
+    // Until the rule assigns one, an entry shows no accelerator.
+    const QString text = QString::fromStdString(MnemonicText(item.Caption(), std::string::npos));
+    QAction* action = nullptr;
+    if (item.Items().empty()) {
+        action = new QAction(text, owner);
+        QObject::connect(action, &QAction::triggered, [&item] { item.Click(); });
+    } else {
+        auto* submenu = new QMenu(text, owner);
+        action = submenu->menuAction();
+        for (const auto& child : item.Items())
+            Realize(*child, owner, submenu);
+        QObject::connect(submenu, &QMenu::aboutToShow,
+                         [this, &item] { menu_.SubmenuOpening(item); });
+    }
+    action->setObjectName(QString::fromStdString(item.Name()));
+    actions_[&item] = action;
+    if (parentMenu) parentMenu->addAction(action);
+}
+
+void TQtMenuBar::SetCaption(const TMenuItem& item, const std::string& caption) {
+    actions_.at(&item)->setText(QString::fromStdString(caption));
+}
+
+bool TQtMenuBar::OpenByAccelerator(int key) {
+    for (const auto& item : menu_.Items()) {
+        QAction* action = actions_.at(item.get());
         const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
         if (!mnemonic.isEmpty() && mnemonic[0].key() == key) {
-            bar->setActiveAction(action);
+            bar_->setActiveAction(action);
             return true;
         }
     }
@@ -84,6 +77,10 @@ bool OpenByAccelerator(const TMainMenu& menu, QMenuBar* bar, int key) {
 
 // Qt's bar offers its keyboard mode only to a real Alt press and release;
 // it can open an entry, and from there the arrows, letters and Escape work.
-void EnterKeyboardMode(const TMainMenu& menu, QMenuBar* bar) {
-    if (!menu.Items().empty()) bar->setActiveAction(menu.Items().front()->Native()->Action);
+void TQtMenuBar::EnterKeyboardMode() {
+    if (!menu_.Items().empty()) bar_->setActiveAction(actions_.at(menu_.Items().front().get()));
+}
+
+QMenu* TQtMenuBar::Submenu(const TMenuItem* item) const {
+    return Action(item)->menu();
 }

@@ -1,28 +1,37 @@
 #pragma once
 
-#include "Menus.h"
+#include "Native.h"
+
+#include <map>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
 
-// The Qt side of a menu entry: its action, and its menu when it has one.
-// Both are owned by the window.
-struct TNativeMenuItem {
-    QAction* Action = nullptr;
-    QMenu* Submenu = nullptr;
-    bool ChildAcceleratorsAssigned = false;
+// The Qt menu bar of a TMainMenu: an action per entry, a menu per submenu,
+// all owned by the window.
+class TQtMenuBar : public TNativeMenuBar {
+public:
+    TQtMenuBar(TMainMenu& menu, QWidget* owner, QMenuBar* bar);
+
+    void SetCaption(const TMenuItem& item, const std::string& caption) override;
+
+    // Alt with a key: a bar entry whose letter it is (Shift or not) opens;
+    // true when one did.
+    bool OpenByAccelerator(int key);
+    // The bar takes the keyboard with its first entry open, as F10 does on
+    // the common desktops.
+    void EnterKeyboardMode();
+
+    // The action behind an entry, and the menu of a submenu entry.
+    QAction* Action(const TMenuItem* item) const { return actions_.at(item); }
+    QMenu* Submenu(const TMenuItem* item) const;
+
+private:
+    void Realize(TMenuItem& item, QWidget* owner, QMenu* parentMenu);
+
+    TMainMenu& menu_;
+    QMenuBar* bar_;
+    std::map<const TMenuItem*, QAction*> actions_;
 };
-
-// Builds the Qt menus of `menu` in `bar`; the bar's accelerators are
-// assigned now, each submenu's the first time it opens.
-void RealizeMenu(TMainMenu& menu, QWidget* owner, QMenuBar* bar);
-
-// Alt with a key: a bar entry whose letter it is (Shift or not) opens;
-// true when one did.
-bool OpenByAccelerator(const TMainMenu& menu, QMenuBar* bar, int key);
-
-// The bar takes the keyboard with its first entry open, as F10 does on the
-// common desktops.
-void EnterKeyboardMode(const TMainMenu& menu, QMenuBar* bar);

@@ -187,7 +187,7 @@ class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit TEditAccessible(TNativeEdit* edit)
+    explicit TEditAccessible(TQtEdit* edit)
         : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -267,7 +267,7 @@ public:
     }
 
 private:
-    TNativeEdit* Edit() const { return static_cast<TNativeEdit*>(widget()); }
+    TQtEdit* Edit() const { return static_cast<TQtEdit*>(widget()); }
 
     // Characters, words and sentences from the text around the offset; a
     // line or the whole text from all of it.
@@ -289,28 +289,20 @@ private:
 };
 
 QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object) {
-    if (auto* edit = dynamic_cast<TNativeEdit*>(object)) return new TEditAccessible(edit);
+    if (auto* edit = dynamic_cast<TQtEdit*>(object)) return new TEditAccessible(edit);
     return nullptr;
 }
 } // namespace
 
-std::string TLabel::Caption() const {
-    return native_->Caption();
+TQtLabel* QtOf(const TLabel* label) {
+    return static_cast<TQtLabel*>(label->Native());
 }
 
-void TLabel::SetCaption(const std::string& caption) {
-    native_->SetCaption(caption);
+TQtEdit* QtOf(const TEdit* edit) {
+    return static_cast<TQtEdit*>(edit->Native());
 }
 
-std::string TEdit::Text() const {
-    return native_->text().toStdString();
-}
-
-void TEdit::SetText(const std::string& text) {
-    native_->setText(QString::fromStdString(text));
-}
-
-TNativeLabel::TNativeLabel(QWidget* parent) : QLabel(parent) {
+TQtLabel::TQtLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
@@ -318,20 +310,30 @@ TNativeLabel::TNativeLabel(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
 }
 
-void TNativeLabel::SetCaption(const std::string& caption) {
-    if (caption == caption_) return;
-    caption_ = caption;
-    setText(QString::fromStdString(caption));
-    AutoSize();
+std::string TQtLabel::Text() const {
+    return text().toStdString();
 }
 
-void TNativeLabel::AutoSize() {
-    resize(QFontMetrics(font()).horizontalAdvance(text()), TextHeight(font()));
+void TQtLabel::SetText(const std::string& text) {
+    setText(QString::fromStdString(text));
 }
 
-// ---- TNativeEdit: text and selection ----
+TBounds TQtLabel::Bounds() const {
+    return {x(), y(), width(), height()};
+}
 
-TNativeEdit::TNativeEdit(QWidget* parent) : QWidget(parent) {
+void TQtLabel::SetBounds(const TBounds& b) {
+    setGeometry(b.Left, b.Top, b.Width, b.Height);
+}
+
+TBounds TQtLabel::Extent(const std::string& text) const {
+    return {0, 0, QFontMetrics(font()).horizontalAdvance(QString::fromStdString(text)),
+            TextHeight(font())};
+}
+
+// ---- TQtEdit: text and selection ----
+
+TQtEdit::TQtEdit(QWidget* parent) : QWidget(parent) {
     static const bool factoryInstalled = (QAccessible::installFactory(EditAccessibleFactory), true);
     (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
@@ -342,7 +344,7 @@ TNativeEdit::TNativeEdit(QWidget* parent) : QWidget(parent) {
 
 // A text written by the program shows from its start, with the caret there,
 // and cannot be undone.
-void TNativeEdit::setText(const QString& value) {
+void TQtEdit::setText(const QString& value) {
     if (value == text_) return;
     const QString old = text_;
     text_ = value;
@@ -353,15 +355,23 @@ void TNativeEdit::setText(const QString& value) {
     Changed();
 }
 
-int TNativeEdit::BoxHeight() const {
-    return TextHeight(font()) + 8 * BorderHeight;
+int TQtEdit::BoxHeight(const QFont& font) {
+    return TextHeight(font) + 8 * BorderHeight;
 }
 
-QString TNativeEdit::selectedText() const {
+TBounds TQtEdit::Bounds() const {
+    return {x(), y(), width(), height()};
+}
+
+void TQtEdit::SetBounds(const TBounds& b) {
+    setGeometry(b.Left, b.Top, b.Width, b.Height);
+}
+
+QString TQtEdit::selectedText() const {
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
-void TNativeEdit::setSelection(int start, int length) {
+void TQtEdit::setSelection(int start, int length) {
     const int size = static_cast<int>(text_.size());
     anchor_ = std::clamp(start, 0, size);
     cursor_ = std::clamp(start + length, 0, size);
@@ -369,21 +379,21 @@ void TNativeEdit::setSelection(int start, int length) {
     RestartBlink();
 }
 
-void TNativeEdit::selectAll() {
+void TQtEdit::selectAll() {
     anchor_ = 0;
     cursor_ = static_cast<int>(text_.size());
     typing_ = false;
     RestartBlink();
 }
 
-void TNativeEdit::Insert(const QString& text) {
+void TQtEdit::Insert(const QString& text) {
     const QString line = FirstLine(text);
     if (line.isEmpty() && !hasSelectedText()) return;
     Replace(selectionStart(), selectionEnd(), line);
 }
 
 // Typed text and input method commits: a run of them is one edit to undo.
-void TNativeEdit::Type(const QString& text) {
+void TQtEdit::Type(const QString& text) {
     const QString line = FirstLine(text);
     if (line.isEmpty() && !hasSelectedText()) return;
     Replace(selectionStart(), selectionEnd(), line, true);
@@ -391,7 +401,7 @@ void TNativeEdit::Type(const QString& text) {
 
 // One step of undo, as the classic box keeps: undoing twice redoes. An
 // undone deletion of a selection comes back selected.
-void TNativeEdit::Undo() {
+void TQtEdit::Undo() {
     if (!undo_.valid) return;
     text_.replace(undo_.at, undo_.inserted.size(), undo_.removed);
     TellTextChanged(undo_.at, undo_.inserted, undo_.removed);
@@ -404,7 +414,7 @@ void TNativeEdit::Undo() {
     Changed();
 }
 
-void TNativeEdit::MoveTo(int position, bool extend) {
+void TQtEdit::MoveTo(int position, bool extend) {
     cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
     if (!extend) anchor_ = cursor_;
     typing_ = false;
@@ -412,7 +422,7 @@ void TNativeEdit::MoveTo(int position, bool extend) {
     RestartBlink();
 }
 
-void TNativeEdit::Replace(int from, int to, const QString& with, bool typing) {
+void TQtEdit::Replace(int from, int to, const QString& with, bool typing) {
     if (from == to && with.isEmpty()) return;
     const int end = from + static_cast<int>(with.size());
     const QString removed = text_.mid(from, to - from);
@@ -430,11 +440,11 @@ void TNativeEdit::Replace(int from, int to, const QString& with, bool typing) {
     Changed();
 }
 
-void TNativeEdit::DeleteSelection() {
+void TQtEdit::DeleteSelection() {
     Replace(selectionStart(), selectionEnd(), {});
 }
 
-void TNativeEdit::Copy(bool primarySelection) const {
+void TQtEdit::Copy(bool primarySelection) const {
     if (!hasSelectedText()) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (primarySelection && !clipboard->supportsSelection()) return;
@@ -449,7 +459,7 @@ namespace {
 constexpr int ClusterWindow = 64;
 }
 
-int TNativeEdit::NextPosition(int position) const {
+int TQtEdit::NextPosition(int position) const {
     const int size = static_cast<int>(text_.size());
     if (position >= size) return size;
     const int from = std::max(0, position - ClusterWindow);
@@ -460,7 +470,7 @@ int TNativeEdit::NextPosition(int position) const {
     return next < 0 ? to : from + static_cast<int>(next);
 }
 
-int TNativeEdit::PreviousPosition(int position) const {
+int TQtEdit::PreviousPosition(int position) const {
     if (position <= 0) return 0;
     const int size = static_cast<int>(text_.size());
     position = std::min(position, size);
@@ -473,7 +483,7 @@ int TNativeEdit::PreviousPosition(int position) const {
 }
 
 // The nearest boundary between characters at or after a position.
-int TNativeEdit::ClusterStart(int position) const {
+int TQtEdit::ClusterStart(int position) const {
     const int size = static_cast<int>(text_.size());
     if (position <= 0 || position >= size) return std::clamp(position, 0, size);
     const int previous = PreviousPosition(position);
@@ -481,15 +491,15 @@ int TNativeEdit::ClusterStart(int position) const {
     return next == position ? position : next;
 }
 
-int TNativeEdit::NextWord(int position) const {
+int TQtEdit::NextWord(int position) const {
     return NextWordStart(text_, position);
 }
 
-int TNativeEdit::PreviousWord(int position) const {
+int TQtEdit::PreviousWord(int position) const {
     return PreviousWordStart(text_, position);
 }
 
-void TNativeEdit::Changed() {
+void TQtEdit::Changed() {
     ViewChanged();
     RestartBlink();
 }
@@ -498,7 +508,7 @@ void TNativeEdit::Changed() {
 // or replaced characters, and of every move of the caret or selection.
 // Sent whether or not one listens (Qt drops them then): the events share
 // the strings they carry, and a test can listen without a screen reader.
-void TNativeEdit::TellTextChanged(int at, const QString& removed, const QString& inserted) {
+void TQtEdit::TellTextChanged(int at, const QString& removed, const QString& inserted) {
     if (removed.isEmpty()) {
         QAccessibleTextInsertEvent event(this, at, inserted);
         QAccessible::updateAccessibility(&event);
@@ -511,7 +521,7 @@ void TNativeEdit::TellTextChanged(int at, const QString& removed, const QString&
     }
 }
 
-void TNativeEdit::TellCaretMoved() {
+void TQtEdit::TellCaretMoved() {
     // No selection is one state, wherever the caret is.
     const int start = hasSelectedText() ? selectionStart() : -1;
     const int end = hasSelectedText() ? selectionEnd() : -1;
@@ -532,7 +542,7 @@ void TNativeEdit::TellCaretMoved() {
 
 // Where a character of the text is drawn, in the box; an empty rectangle
 // for one out of view.
-QRect TNativeEdit::CharacterRect(int position) const {
+QRect TQtEdit::CharacterRect(int position) const {
     if (position < first_ || position >= text_.size()) return {};
     View();
     if (position >= viewEnd_) return {};
@@ -545,20 +555,20 @@ QRect TNativeEdit::CharacterRect(int position) const {
 }
 
 // A change from another program (a screen reader, say): one edit, as typed.
-void TNativeEdit::ReplaceText(int from, int to, const QString& text) {
+void TQtEdit::ReplaceText(int from, int to, const QString& text) {
     const int size = static_cast<int>(text_.size());
     from = std::clamp(from, 0, size);
     to = std::clamp(to, from, size);
     Replace(from, to, FirstLine(text));
 }
 
-// ---- TNativeEdit: what is in view ----
+// ---- TQtEdit: what is in view ----
 
-QRect TNativeEdit::TextRect() const {
+QRect TQtEdit::TextRect() const {
     return rect().adjusted(EdgeWidth, EdgeWidth, -EdgeWidth, -EdgeWidth);
 }
 
-int TNativeEdit::TextTop() const {
+int TQtEdit::TextTop() const {
     const QRect r = TextRect();
     return r.top() + (r.height() - TextHeight(font())) / 2;
 }
@@ -581,14 +591,14 @@ void LayOutLine(QTextLayout& layout) {
 
 // The width of a stretch of the text laid out on its own, as the view lays
 // it out when the stretch starts the view.
-qreal TNativeEdit::Width(int from, int to) const {
+qreal TQtEdit::Width(int from, int to) const {
     if (to <= from) return 0;
     QTextLayout layout(text_.mid(from, to - from), font(), this);
     LayOutLine(layout);
     return layout.lineAt(0).naturalTextWidth();
 }
 
-qreal TNativeEdit::PreeditWidth() const {
+qreal TQtEdit::PreeditWidth() const {
     if (preedit_.isEmpty()) return 0;
     QTextLayout layout(preedit_, font(), this);
     LayOutLine(layout);
@@ -597,7 +607,7 @@ qreal TNativeEdit::PreeditWidth() const {
 
 // Every character but a few (accents, joiners) is at least a pixel wide:
 // this many are enough to fill the view, ended at a character boundary.
-int TNativeEdit::ViewEnd() const {
+int TQtEdit::ViewEnd() const {
     const int size = static_cast<int>(text_.size());
     const int end = std::min(size, first_ + TextRect().width() + 16);
     return ClusterStart(end);
@@ -605,7 +615,7 @@ int TNativeEdit::ViewEnd() const {
 
 // The characters in view laid out as one line, any composition from the
 // input method drawn at the caret with its formats.
-const QTextLayout& TNativeEdit::View() const {
+const QTextLayout& TQtEdit::View() const {
     if (view_ && viewFirst_ == first_) return *view_;
     viewFirst_ = first_;
     viewEnd_ = ViewEnd();
@@ -621,24 +631,24 @@ const QTextLayout& TNativeEdit::View() const {
     return *view_;
 }
 
-void TNativeEdit::ViewChanged() {
+void TQtEdit::ViewChanged() {
     view_.reset();
     update();
 }
 
 // Where a position of the text is in the view's layout, the composition
 // standing at the caret.
-int TNativeEdit::LayoutPosition(int position) const {
+int TQtEdit::LayoutPosition(int position) const {
     const int at = std::clamp(position, first_, viewEnd_) - first_;
     return at + (!preedit_.isEmpty() && position > cursor_ ? static_cast<int>(preedit_.size()) : 0);
 }
 
-qreal TNativeEdit::CaretX() const {
+qreal TQtEdit::CaretX() const {
     const QTextLine line = View().lineAt(0);
     return line.cursorToX(LayoutPosition(cursor_) + preeditCursor_);
 }
 
-void TNativeEdit::ScrollToCursor() {
+void TQtEdit::ScrollToCursor() {
     const int room = std::max(0, TextRect().width() - CaretWidth);
     const int size = static_cast<int>(text_.size());
     const qreal preedit = PreeditWidth();
@@ -675,7 +685,7 @@ void TNativeEdit::ScrollToCursor() {
     }
 }
 
-int TNativeEdit::PositionAt(QPoint point) const {
+int TQtEdit::PositionAt(QPoint point) const {
     const qreal x = point.x() - TextRect().left();
     const int size = static_cast<int>(text_.size());
     if (x < 0) {
@@ -706,7 +716,7 @@ int TNativeEdit::PositionAt(QPoint point) const {
     return first_ + at;
 }
 
-void TNativeEdit::paintEvent(QPaintEvent*) {
+void TQtEdit::paintEvent(QPaintEvent*) {
     ScrollToCursor();
     QPainter p(this);
     const QPalette& pal = palette();
@@ -756,18 +766,18 @@ void TNativeEdit::paintEvent(QPaintEvent*) {
     }
 }
 
-// ---- TNativeEdit: keyboard, mouse, focus ----
+// ---- TQtEdit: keyboard, mouse, focus ----
 
 // A selection made by the keyboard reaches the primary selection too, as
 // one made by the mouse.
-void TNativeEdit::keyPressEvent(QKeyEvent* event) {
+void TQtEdit::keyPressEvent(QKeyEvent* event) {
     const int cursor = cursor_;
     const int anchor = anchor_;
     HandleKey(event);
     if ((cursor != cursor_ || anchor != anchor_) && hasSelectedText()) Copy(true);
 }
 
-void TNativeEdit::HandleKey(QKeyEvent* event) {
+void TQtEdit::HandleKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_Menu ||
         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
         QContextMenuEvent menu(QContextMenuEvent::Keyboard, {}, {}, event->modifiers());
@@ -838,7 +848,7 @@ void TNativeEdit::HandleKey(QKeyEvent* event) {
 
 // The input method's events: a commit that may replace text around the
 // caret, and the composition, shown at the caret until it is committed.
-void TNativeEdit::inputMethodEvent(QInputMethodEvent* event) {
+void TQtEdit::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = FirstLine(event->commitString());
     const int replaceLength = static_cast<int>(event->replacementLength());
     const bool input = !commit.isEmpty() || replaceLength > 0 || event->preeditString() != preedit_;
@@ -898,7 +908,7 @@ void TNativeEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 // A composition in progress is committed as it stands: by the input method
 // if it answers at once, otherwise by the box.
-void TNativeEdit::CommitPreedit() {
+void TQtEdit::CommitPreedit() {
     if (preedit_.isEmpty()) return;
     QGuiApplication::inputMethod()->commit();
     if (preedit_.isEmpty()) return;
@@ -910,7 +920,7 @@ void TNativeEdit::CommitPreedit() {
     QGuiApplication::inputMethod()->reset();
 }
 
-QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+QVariant TQtEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     const int start = std::max(0, cursor_ - SurroundingText);
     switch (query) {
     case Qt::ImEnabled:
@@ -941,7 +951,7 @@ QVariant TNativeEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
-void TNativeEdit::mousePressEvent(QMouseEvent* event) {
+void TQtEdit::mousePressEvent(QMouseEvent* event) {
     CommitPreedit();
     const QPoint point = event->position().toPoint();
     const int position = PositionAt(point);
@@ -967,7 +977,7 @@ void TNativeEdit::mousePressEvent(QMouseEvent* event) {
 
 // The word at a position, without the spaces after it, as a line edit
 // selects it on a double click.
-std::pair<int, int> TNativeEdit::WordAt(int position) const {
+std::pair<int, int> TQtEdit::WordAt(int position) const {
     const int from = PreviousWord(std::min(position + 1, static_cast<int>(text_.size())));
     int to = NextWord(from);
     while (to > position && to > from && IsSpace(text_[to - 1]))
@@ -975,7 +985,7 @@ std::pair<int, int> TNativeEdit::WordAt(int position) const {
     return {from, to};
 }
 
-void TNativeEdit::mouseMoveEvent(QMouseEvent* event) {
+void TQtEdit::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
     const int position = PositionAt(event->position().toPoint());
     if (wordFrom_ < 0) return MoveTo(position, true);
@@ -994,7 +1004,7 @@ void TNativeEdit::mouseMoveEvent(QMouseEvent* event) {
     RestartBlink();
 }
 
-void TNativeEdit::mouseReleaseEvent(QMouseEvent* event) {
+void TQtEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragging_ = false;
         Copy(true);
@@ -1004,7 +1014,7 @@ void TNativeEdit::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void TNativeEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+void TQtEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const auto [from, to] = WordAt(PositionAt(event->position().toPoint()));
     setSelection(from, to - from);
@@ -1032,19 +1042,19 @@ bool ClipboardMayHaveText() {
 }
 } // namespace
 
-void TNativeEdit::contextMenuEvent(QContextMenuEvent* event) {
+void TQtEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     const bool selected = hasSelectedText();
-    menu.addAction("Visszavonas", this, &TNativeEdit::Undo)->setEnabled(undo_.valid);
+    menu.addAction("Visszavonas", this, &TQtEdit::Undo)->setEnabled(undo_.valid);
     menu.addSeparator();
     menu.addAction("Kivagas", this, [this] { Copy(false), DeleteSelection(); })
         ->setEnabled(selected);
     menu.addAction("Masolas", this, [this] { Copy(false); })->setEnabled(selected);
     menu.addAction("Beillesztes", this, [this] { Insert(QGuiApplication::clipboard()->text()); })
         ->setEnabled(ClipboardMayHaveText());
-    menu.addAction("Torles", this, &TNativeEdit::DeleteSelection)->setEnabled(selected);
+    menu.addAction("Torles", this, &TQtEdit::DeleteSelection)->setEnabled(selected);
     menu.addSeparator();
-    menu.addAction("Mindet kijeloli", this, &TNativeEdit::selectAll)->setEnabled(!text_.isEmpty());
+    menu.addAction("Mindet kijeloli", this, &TQtEdit::selectAll)->setEnabled(!text_.isEmpty());
     // From the keyboard, the menu opens at the caret.
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
@@ -1053,7 +1063,7 @@ void TNativeEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 // Entered by the keyboard, the box selects its whole text; by a click, not.
-void TNativeEdit::focusInEvent(QFocusEvent* event) {
+void TQtEdit::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
          reason == Qt::ShortcutFocusReason) &&
@@ -1065,7 +1075,7 @@ void TNativeEdit::focusInEvent(QFocusEvent* event) {
 
 // The selection goes when another control takes the focus, and is kept
 // hidden while a menu or another window has it.
-void TNativeEdit::focusOutEvent(QFocusEvent* event) {
+void TQtEdit::focusOutEvent(QFocusEvent* event) {
     CommitPreedit();
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         anchor_ = cursor_;
@@ -1075,7 +1085,7 @@ void TNativeEdit::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-void TNativeEdit::timerEvent(QTimerEvent* event) {
+void TQtEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() == tripleClick_.timerId()) return tripleClick_.stop();
     if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
     caretShown_ = !caretShown_;
@@ -1084,7 +1094,7 @@ void TNativeEdit::timerEvent(QTimerEvent* event) {
 
 // The caret shows at once after it moves, then blinks; it stays still
 // where the desktop asks for no blinking.
-void TNativeEdit::RestartBlink() {
+void TQtEdit::RestartBlink() {
     TellCaretMoved();
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     caretShown_ = true;
@@ -1094,12 +1104,12 @@ void TNativeEdit::RestartBlink() {
     update();
 }
 
-void TNativeEdit::resizeEvent(QResizeEvent* event) {
+void TQtEdit::resizeEvent(QResizeEvent* event) {
     ViewChanged();
     QWidget::resizeEvent(event);
 }
 
-void TNativeEdit::changeEvent(QEvent* event) {
+void TQtEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) ViewChanged();
     QWidget::changeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Native.h"
+
 #include <QBasicTimer>
 #include <QLabel>
 #include <QString>
@@ -12,19 +14,19 @@
 
 // The Qt controls behind TLabel and TEdit.
 
+class TEdit;
+class TLabel;
+
 // A caption beside a box: sizes itself to its text, never takes the focus.
-class TNativeLabel : public QLabel {
+class TQtLabel : public QLabel, public TNativeLabel {
 public:
-    explicit TNativeLabel(QWidget* parent);
+    explicit TQtLabel(QWidget* parent);
 
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
-
-    // Width and height become the extent of the caption in the label's font.
-    void AutoSize();
-
-private:
-    std::string caption_;
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    TBounds Bounds() const override;
+    void SetBounds(const TBounds& bounds) override;
+    TBounds Extent(const std::string& text) const override;
 };
 
 // A single-line, editable box with no length limit of its own.
@@ -37,15 +39,20 @@ private:
 // is the model; they differ in select-all on Tab, one step of undo (a
 // second undo redoes), a paste keeping its first line, and left-to-right
 // display as a whole.
-class TNativeEdit : public QWidget {
+class TQtEdit : public QWidget, public TNativeEdit {
 public:
-    explicit TNativeEdit(QWidget* parent);
+    explicit TQtEdit(QWidget* parent);
+
+    std::string Text() const override { return text_.toStdString(); }
+    void SetText(const std::string& text) override { setText(QString::fromStdString(text)); }
+    TBounds Bounds() const override;
+    void SetBounds(const TBounds& bounds) override;
 
     const QString& text() const { return text_; }
     void setText(const QString& text);
 
     // Text height plus eight border heights: the box follows its font.
-    int BoxHeight() const;
+    static int BoxHeight(const QFont& font);
 
     int cursorPosition() const { return cursor_; }
     void setCursorPosition(int position) { MoveTo(position, false); }
@@ -148,3 +155,7 @@ private:
     bool caretShown_ = false;
     QBasicTimer blink_;
 };
+
+// The Qt controls of a label and a box.
+TQtLabel* QtOf(const TLabel* label);
+TQtEdit* QtOf(const TEdit* edit);
