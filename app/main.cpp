@@ -2,7 +2,8 @@
 #include "Unit1.h"
 
 int main() {
-    TApplication application({.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = TETELEK_ID});
+    TApplication application(
+        {.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = TETELEK_ID});
     Application->Initialize();
     Application->CreateForm(Form1);
     return Application->Run();

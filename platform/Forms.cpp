@@ -21,7 +21,7 @@ std::string TForm::Caption() const {
 
 void TForm::Load(const TFormDef& def, const TBindings& bindings) {
     if (!Application) throw std::logic_error("a form needs the application first");
-    window_ = Application->Native()->CreateWindow(def);
+    window_ = Application->Native()->NewWindow(def);
 
     for (const auto& d : def.Labels) {
         labels_.push_back(std::make_unique<TLabel>(window_->AddLabel(d), d.Caption));

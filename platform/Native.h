@@ -88,7 +88,7 @@ class TNativeApplication {
 public:
     virtual ~TNativeApplication() = default;
 
-    virtual std::unique_ptr<TNativeWindow> CreateWindow(const TFormDef& def) = 0;
+    virtual std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) = 0;
     // Shows `main` as the process was started to show it and runs the loop
     // until it closes; the process's exit code.
     virtual int Run(TNativeWindow& main) = 0;

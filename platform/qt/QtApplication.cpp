@@ -224,7 +224,7 @@ TQtApplication::TQtApplication(const TProgramIdentity& program, const std::strin
 
 TQtApplication::~TQtApplication() = default;
 
-std::unique_ptr<TNativeWindow> TQtApplication::CreateWindow(const TFormDef& def) {
+std::unique_ptr<TNativeWindow> TQtApplication::NewWindow(const TFormDef& def) {
     return std::make_unique<TQtWindow>(def);
 }
 

@@ -15,7 +15,7 @@ public:
     TQtApplication(const TProgramIdentity& program, const std::string& title);
     ~TQtApplication() override;
 
-    std::unique_ptr<TNativeWindow> CreateWindow(const TFormDef& def) override;
+    std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) override;
     int Run(TNativeWindow& main) override;
     void ShowError(const std::string& message) override;
 

@@ -1,7 +1,6 @@
 #include "Win32Application.h"
 
 #include "Dispatch.h"
-#include "SysUtils.h"
 #include "Win32Forms.h"
 #include "Win32Text.h"
 
@@ -9,8 +8,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr wchar_t ApplicationClass[] = L"TetelekApplication";
-
 HICON LoadMainIcon(int size) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     auto icon = static_cast<HICON>(
@@ -20,12 +17,12 @@ HICON LoadMainIcon(int size) {
 }
 } // namespace
 
-std::string ExecutablePath() {
+std::string NativeExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
             GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return "tetelek.exe";
+        if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
             return Utf8(path);
@@ -34,52 +31,50 @@ std::string ExecutablePath() {
     }
 }
 
-void StartupFailure(const std::string& what) {
+std::unique_ptr<TNativeApplication> NewNativeApplication(const TProgramIdentity& program,
+                                                         const std::string& title) {
+    return std::make_unique<TWin32Application>(program, title);
+}
+
+void TWin32Application::StartupFailure(const std::string& what) const {
     const DWORD error = GetLastError();
     const std::string text = what + " (system error " + std::to_string(error) + ")";
-    std::fprintf(stderr, "tetelek: %s\n", text.c_str());
-    MessageBoxW(nullptr, Utf16(text).c_str(), L"tetelek", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    std::fprintf(stderr, "%s: %s\n", program_.Name.c_str(), text.c_str());
+    MessageBoxW(nullptr, Utf16(text).c_str(), Utf16(program_.Name).c_str(),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL);
     std::exit(1);
 }
 
-TApplication::TApplication() {
-    title_ = TitleFromFileName(ExecutablePath());
-    native_ = std::make_unique<TNativeApplication>(title_);
-    SetErrorDisplay([this](const std::exception& error) { HandleException(error); });
-    Application = this;
-}
-
-TApplication::~TApplication() {
-    SetErrorDisplay(nullptr);
-    forms_.clear();
-    Application = nullptr;
-}
-
-TNativeApplication::TNativeApplication(const std::string& title)
-    : icon_(LoadMainIcon(GetSystemMetrics(SM_CXICON))),
+TWin32Application::TWin32Application(const TProgramIdentity& program, const std::string& title)
+    : program_(program), title_(Utf16(title)), icon_(LoadMainIcon(GetSystemMetrics(SM_CXICON))),
       smallIcon_(LoadMainIcon(GetSystemMetrics(SM_CXSMICON))) {
+    const std::wstring className = Utf16(program.WindowClass + "Application");
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = &WindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = icon_;
     wc.hIconSm = smallIcon_;
-    wc.lpszClassName = ApplicationClass;
+    wc.lpszClassName = className.c_str();
     if (!RegisterClassExW(&wc)) StartupFailure("cannot register the application's window class");
     // Visible but of no size: it owns the forms and stands for the whole
     // application on the taskbar, under the application's title.
-    hwnd_ = CreateWindowExW(0, ApplicationClass, Utf16(title).c_str(),
+    hwnd_ = CreateWindowExW(0, className.c_str(), title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                             nullptr, nullptr, wc.hInstance, nullptr);
     if (!hwnd_) StartupFailure("cannot create the application's window");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-TNativeApplication::~TNativeApplication() {
+TWin32Application::~TWin32Application() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void TNativeApplication::ShowMainWindow(HWND main) {
+std::unique_ptr<TNativeWindow> TWin32Application::NewWindow(const TFormDef& def) {
+    return std::make_unique<TWin32Window>(*this, def);
+}
+
+void TWin32Application::ShowMainWindow(HWND main) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
@@ -112,29 +107,35 @@ void TNativeApplication::ShowMainWindow(HWND main) {
     UpdateWindow(main);
 }
 
-LRESULT CALLBACK TNativeApplication::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-    auto* app = reinterpret_cast<TNativeApplication*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT CALLBACK TWin32Application::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+    auto* app = reinterpret_cast<TWin32Application*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!app) return DefWindowProcW(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    Dispatch([&] { result = app->Handle(message, wParam, lParam); });
+    return result;
+}
+
+LRESULT TWin32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             // Close on the taskbar button closes the main window.
-            if (Application && Application->MainForm())
-                PostMessageW(Application->MainForm()->Native()->Handle(), WM_CLOSE, 0, 0);
+            if (main_) PostMessageW(main_, WM_CLOSE, 0, 0);
             return 0;
         }
-        if ((wParam & 0xFFF0) == SC_RESTORE && app && app->pendingMain_) {
-            const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-            ShowWindow(app->pendingMain_, SW_SHOWNORMAL);
-            app->pendingMain_ = nullptr;
+        if ((wParam & 0xFFF0) == SC_RESTORE && pendingMain_) {
+            const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
+            ShowWindow(pendingMain_, SW_SHOWNORMAL);
+            pendingMain_ = nullptr;
             return result;
         }
         break;
     case WM_ACTIVATE:
         // Activation belongs to the window the user works in.
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            const HWND popup = GetLastActivePopup(hwnd);
-            if (popup && popup != hwnd && IsWindowVisible(popup) && IsWindowEnabled(popup)) {
+            const HWND popup = GetLastActivePopup(hwnd_);
+            if (popup && popup != hwnd_ && IsWindowVisible(popup) && IsWindowEnabled(popup)) {
                 SetActiveWindow(popup);
                 return 0;
             }
@@ -145,18 +146,14 @@ LRESULT CALLBACK TNativeApplication::WindowProc(HWND hwnd, UINT message, WPARAM 
     default:
         break;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-void TApplication::SetDesktopFileName(const std::string&) {
-    // Windows groups taskbar buttons by executable; there is no desktop entry.
-}
-
-int TApplication::Run() {
-    if (!mainForm_) return 0;
-    const HWND main = mainForm_->Native()->Handle();
+int TWin32Application::Run(TNativeWindow& window) {
+    const HWND main = static_cast<TWin32Window&>(window).Handle();
     if (!main) return 1;
-    native_->ShowMainWindow(main);
+    main_ = main;
+    ShowMainWindow(main);
     // The dialog manager gives the boxes Tab and Shift+Tab, and selects a
     // box's text when the keyboard enters it.
     MSG message;
@@ -164,19 +161,18 @@ int TApplication::Run() {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) return 1;
-        const HWND form = mainForm_->Native()->Handle();
-        if (form && IsDialogMessageW(form, &message)) continue;
+        if (IsWindow(main) && IsDialogMessageW(main, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
 }
 
-void TApplication::ShowException(const std::exception& error) {
+void TWin32Application::ShowError(const std::string& whole) {
     const HWND focus = GetFocus();
     HWND owner = GetActiveWindow();
-    if (!owner && mainForm_) owner = mainForm_->Native()->Handle();
-    const std::wstring text = Utf16(ShortenedForDisplay(ErrorBoxText(MessageOf(error))));
-    MessageBoxW(owner, text.c_str(), Utf16(title_).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    if (!owner) owner = main_;
+    const std::wstring text = Utf16(ShortenedForDisplay(whole));
+    MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
     if (focus && IsWindow(focus)) SetFocus(focus);
 }

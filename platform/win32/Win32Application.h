@@ -1,37 +1,44 @@
 #pragma once
 
-#include "Application.h"
+#include "Native.h"
 
 #include <windows.h>
 
 #include <string>
 
-// The Win32 side of the application: its own hidden-owner window, which
+// The Win32 side of the application: its own zero-size owner window, which
 // carries the taskbar button with the application's title while the main
-// window's title bar shows the form's caption, and the icon MAINICON.
-class TNativeApplication {
+// window's title bar shows the form's caption; the icon MAINICON; the
+// message loop and the error box.
+class TWin32Application : public TNativeApplication {
 public:
-    explicit TNativeApplication(const std::string& title);
-    ~TNativeApplication();
+    TWin32Application(const TProgramIdentity& program, const std::string& title);
+    ~TWin32Application() override;
+
+    std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) override;
+    int Run(TNativeWindow& main) override;
+    void ShowError(const std::string& message) override;
 
     // Owner of every form; none when it could not be created.
     HWND Handle() const { return hwnd_; }
     HICON Icon(bool small) const { return small ? smallIcon_ : icon_; }
+    const TProgramIdentity& Program() const { return program_; }
 
-    // Shows `main` by the show state the process was started with.
-    void ShowMainWindow(HWND main);
+    // Reports a failure to start where the user sees it, and on standard
+    // error, then ends the process.
+    [[noreturn]] void StartupFailure(const std::string& what) const;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Shows `main` by the show state the process was started with.
+    void ShowMainWindow(HWND main);
 
+    TProgramIdentity program_;
+    std::wstring title_;
     HWND hwnd_ = nullptr;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
+    HWND main_ = nullptr;
     HWND pendingMain_ = nullptr; // started minimised: shown when restored
 };
-
-// The executable this process runs, UTF-8.
-std::string ExecutablePath();
-
-// Reports a failure to start where the user sees it, and on standard error.
-[[noreturn]] void StartupFailure(const std::string& what);

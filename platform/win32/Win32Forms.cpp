@@ -1,36 +1,26 @@
 #include "Win32Forms.h"
 
-#include "Application.h"
-#include "Bindings.h"
-#include "Dispatch.h"
-#include "Scaling.h"
 #include "Win32Application.h"
 #include "Win32Menus.h"
 #include "Win32StdCtrls.h"
 #include "Win32Text.h"
 
+#include "Dispatch.h"
+#include "Menus.h"
+
 #include <algorithm>
-#include <exception>
 
 namespace {
-constexpr wchar_t FormClass[] = L"TetelekForm";
 constexpr int ArrowStep = 8; // pixels per click on a scroll arrow
 
-HFONT MakeFont(const std::string& face, int height) {
+HFONT MakeFont(const std::wstring& face, int height) {
     return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, Utf16(face).c_str());
+                       DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
-int ScreenPixelsPerInch() {
-    HDC dc = GetDC(nullptr);
-    const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return ppi;
-}
-
-void RegisterFormClass() {
-    static const bool registered = [] {
+void RegisterFormClass(const TWin32Application& application, const std::wstring& name) {
+    static const bool registered = [&] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         // The form's procedure takes over once CreateWindowEx has returned:
@@ -39,125 +29,116 @@ void RegisterFormClass() {
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = FormClass;
-        if (Application) {
-            wc.hIcon = Application->Native()->Icon(false);
-            wc.hIconSm = Application->Native()->Icon(true);
-        }
+        wc.lpszClassName = name.c_str();
+        wc.hIcon = application.Icon(false);
+        wc.hIconSm = application.Icon(true);
         return RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
 }
 } // namespace
 
-TForm::TForm() : native_(std::make_unique<TNativeForm>()) {}
-
-TForm::~TForm() = default;
-
-std::string TForm::Caption() const {
-    return native_->Handle() ? Utf8(WindowText(native_->Handle())) : std::string();
+TWin32Window::TWin32Window(TWin32Application& application, const TFormDef& def)
+    : application_(application), fontName_(Utf16(def.FontName)), fontHeight_(def.FontHeight) {
+    const std::wstring className = Utf16(application.Program().WindowClass + "Form");
+    RegisterFormClass(application, className);
+    // Exactly the designed outer rectangle; the scroll bars come and go
+    // with the client area.
+    hwnd_ = CreateWindowExW(0, className.c_str(), Utf16(def.Caption).c_str(),
+                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, def.Left, def.Top, def.Width,
+                            def.Height, application.Handle(), nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
+    if (!hwnd_) application.StartupFailure("cannot create the window " + def.Name);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    font_ = MakeFont(fontName_, fontHeight_);
 }
 
-void TForm::Load(const TFormDef& def, const TBindings& bindings) {
-    native_->Load(this, def, bindings);
-}
-
-TNativeForm::TNativeForm() = default;
-
-TNativeForm::~TNativeForm() {
+TWin32Window::~TWin32Window() {
     if (hwnd_) DestroyWindow(hwnd_);
     if (font_) DeleteObject(font_);
 }
 
-void TNativeForm::Load(TForm* form, const TFormDef& def, const TBindings& bindings) {
-    RegisterFormClass();
-    // Exactly the designed outer rectangle; the scroll bars come and go
-    // with the client area.
-    const HWND owner = Application ? Application->Native()->Handle() : nullptr;
-    hwnd_ = CreateWindowExW(0, FormClass, Utf16(def.Caption).c_str(),
-                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, def.Left, def.Top, def.Width,
-                            def.Height, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd_) StartupFailure("cannot create the window " + def.Name);
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
-    font_ = MakeFont(def.FontName, def.FontHeight);
+std::string TWin32Window::Caption() const {
+    return hwnd_ ? Utf8(WindowText(hwnd_)) : std::string();
+}
 
-    for (const auto& d : def.Labels) {
-        nativeLabels_.push_back(std::make_unique<TNativeLabel>(
-            hwnd_, d.Caption, TBounds{d.Left, d.Top, d.Width, d.Height}, font_));
-        labels_.push_back(std::make_unique<TLabel>(nativeLabels_.back().get()));
-        BindComponent(bindings, d.Name, labels_.back().get());
-    }
-    // Created in tab order: the dialog manager's Tab follows the order of
-    // the children.
-    for (const std::size_t k : TabOrder(def.Edits)) {
-        const TEditDef& d = def.Edits[k];
-        nativeEdits_.push_back(
-            std::make_unique<TNativeEdit>(hwnd_, TBounds{d.Left, d.Top, d.Width, d.Height}, font_));
-        edits_.push_back(std::make_unique<TEdit>(nativeEdits_.back().get()));
-        BindComponent(bindings, d.Name, edits_.back().get());
-    }
+TNativeLabel& TWin32Window::AddLabel(const TLabelDef& def) {
+    labels_.push_back(std::make_unique<TWin32Label>(hwnd_, def, font_));
+    return *labels_.back();
+}
 
-    menu_ = BuildMainMenu(def.Menu, bindings);
-    menuBar_ = std::make_unique<TNativeMenuBar>(*menu_);
+// Created in tab order: the dialog manager's Tab follows the order of the
+// children.
+TNativeEdit& TWin32Window::AddBox(const TEditDef& def) {
+    boxes_.push_back(std::make_unique<TWin32Edit>(hwnd_, def, font_));
+    return *boxes_.back();
+}
+
+// The system names an edit control after the static control just before it
+// in the children's order; labels are no tab stops, so moving one there
+// leaves the tab order as it is.
+void TWin32Window::NameBox(TNativeEdit& box, TNativeLabel& label) {
+    const HWND edit = static_cast<TWin32Edit&>(box).Handle();
+    const HWND caption = static_cast<TWin32Label&>(label).Handle();
+    const HWND before = GetWindow(edit, GW_HWNDPREV);
+    if (before == caption) return;
+    SetWindowPos(caption, before ? before : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+TNativeMenuBar& TWin32Window::AddMenuBar(TMainMenu& menu) {
+    menuBar_ = std::make_unique<TWin32MenuBar>(menu);
     SetMenu(hwnd_, menuBar_->Handle());
-    ScaleForScreen(def);
+    return *menuBar_;
+}
+
+int TWin32Window::PixelsPerInch(int) const {
+    HDC dc = GetDC(nullptr);
+    const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return ppi;
+}
+
+int TWin32Window::TextHeight(int fontHeight) const {
+    const HFONT font = MakeFont(fontName_, fontHeight);
+    const int measured = ::TextHeight(font);
+    DeleteObject(font);
+    return measured;
+}
+
+// Text height plus eight border heights: the box follows its font.
+int TWin32Window::BoxHeight() const {
+    return ::TextHeight(font_) + 8 * GetSystemMetrics(SM_CYBORDER);
+}
+
+void TWin32Window::SetFontHeight(int fontHeight) {
+    if (fontHeight == fontHeight_) return;
+    fontHeight_ = fontHeight;
+    const HFONT previous = font_;
+    font_ = MakeFont(fontName_, fontHeight);
+    for (const auto& label : labels_)
+        SendMessageW(label->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    for (const auto& box : boxes_)
+        box->SetFont(font_);
+    DeleteObject(previous);
+}
+
+void TWin32Window::SetContentExtent(int width, int height) {
+    extent_ = {width, height};
     UpdateScrollBars();
-    if (!edits_.empty()) focused_ = edits_.front()->Native()->Handle();
-
-    if (const TNotifyEvent onCreate = FindEvent(bindings, def.OnCreate))
-        Dispatch([&] { onCreate(form); });
 }
 
-void TNativeForm::ScaleForScreen(const TFormDef& def) {
-    const TLayoutScale scale =
-        ::ScaleForScreen(def.FontHeight, def.TextHeight, ScreenPixelsPerInch(), [&](int height) {
-            const HFONT font = MakeFont(def.FontName, height);
-            const int measured = TextHeight(font);
-            DeleteObject(font);
-            return measured;
-        });
-    if (scale.FontHeight != def.FontHeight) {
-        const HFONT previous = font_;
-        font_ = MakeFont(def.FontName, scale.FontHeight);
-        for (const auto& label : labels_)
-            SendMessageW(label->Native()->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_),
-                         FALSE);
-        for (const auto& edit : edits_) {
-            const HWND box = edit->Native()->Handle();
-            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-            SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
-        }
-        DeleteObject(previous);
-    }
-
-    RECT extent{0, 0, 0, 0};
-    const auto place = [&](HWND child, bool box) {
-        TBounds b = ChildBounds(child);
-        if (scale.Factor) b = ScaleBounds(b, scale.Factor->first, scale.Factor->second);
-        if (box) b.Height = edits_.front()->Native()->BoxHeight();
-        SetChildBounds(child, b);
-    };
-    for (const auto& label : labels_) {
-        place(label->Native()->Handle(), false);
-        label->Native()->AutoSize();
-    }
-    for (const auto& edit : edits_)
-        place(edit->Native()->Handle(), true);
-    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const TBounds b = ChildBounds(child);
-        extent.right = std::max<LONG>(extent.right, b.Left + b.Width);
-        extent.bottom = std::max<LONG>(extent.bottom, b.Top + b.Height);
-    }
-    extent_ = {extent.right, extent.bottom};
+void TWin32Window::SetFirstFocus(TNativeEdit& box) {
+    focused_ = static_cast<TWin32Edit&>(box).Handle();
 }
 
-bool TNativeForm::IsBox(HWND hwnd) const {
-    return std::any_of(edits_.begin(), edits_.end(),
-                       [&](const auto& edit) { return edit->Native()->Handle() == hwnd; });
+bool TWin32Window::IsBox(HWND hwnd) const {
+    return std::any_of(boxes_.begin(), boxes_.end(),
+                       [&](const auto& box) { return box->Handle() == hwnd; });
 }
 
-void TNativeForm::UpdateScrollBars() {
+void TWin32Window::UpdateScrollBars() {
     if (updatingBars_ || !hwnd_) return;
     updatingBars_ = true;
     // A bar that appears takes room from the client area, which may call for
@@ -183,7 +164,7 @@ void TNativeForm::UpdateScrollBars() {
              std::clamp<int>(scroll_.y, 0, std::max<int>(0, extent_.cy - client.bottom)));
 }
 
-void TNativeForm::Scroll(int bar, int code) {
+void TWin32Window::Scroll(int bar, int code) {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
@@ -222,7 +203,7 @@ void TNativeForm::Scroll(int bar, int code) {
         ScrollTo(scroll_.x, position);
 }
 
-void TNativeForm::ScrollTo(int x, int y) {
+void TWin32Window::ScrollTo(int x, int y) {
     if (x == scroll_.x && y == scroll_.y) return;
     ScrollWindowEx(hwnd_, scroll_.x - x, scroll_.y - y, nullptr, nullptr, nullptr, nullptr,
                    SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
@@ -231,20 +212,15 @@ void TNativeForm::ScrollTo(int x, int y) {
     SetScrollPos(hwnd_, SB_VERT, y, TRUE);
 }
 
-LRESULT CALLBACK TNativeForm::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = reinterpret_cast<TNativeForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
-    // Commands run through Dispatch already; this catches what else could
-    // escape, before it meets the system's caller.
-    try {
-        return form->Handle(message, wParam, lParam);
-    } catch (...) {
-        Dispatch([error = std::current_exception()] { std::rethrow_exception(error); });
-        return 0;
-    }
+LRESULT CALLBACK TWin32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* window = reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    Dispatch([&] { result = window->Handle(message, wParam, lParam); });
+    return result;
 }
 
-LRESULT TNativeForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TWin32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
     switch (message) {
     case WM_COMMAND:
@@ -282,8 +258,8 @@ LRESULT TNativeForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCOMMAND:
         // The application minimises as a whole, to its taskbar button.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->Native()->Handle()) {
-            ShowWindow(Application->Native()->Handle(), SW_MINIMIZE);
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && application_.Handle()) {
+            ShowWindow(application_.Handle(), SW_MINIMIZE);
             return 0;
         }
         break;

@@ -1,51 +1,56 @@
 #pragma once
 
-#include "Forms.h"
-#include "Menus.h"
-#include "StdCtrls.h"
+#include "Native.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
-class TNativeEdit;
-class TNativeLabel;
-class TNativeMenuBar;
+class TWin32Application;
+class TWin32Edit;
+class TWin32Label;
+class TWin32MenuBar;
 
 // The Win32 window behind a TForm: an overlapped window with the system's
 // menu bar, STATIC and EDIT children, and scroll bars of its own when the
 // client area is smaller than the controls.
-class TNativeForm {
+class TWin32Window : public TNativeWindow {
 public:
-    TNativeForm();
-    ~TNativeForm();
+    TWin32Window(TWin32Application& application, const TFormDef& def);
+    ~TWin32Window() override;
 
-    void Load(TForm* form, const TFormDef& def, const TBindings& bindings);
+    std::string Caption() const override;
+    TNativeLabel& AddLabel(const TLabelDef& def) override;
+    TNativeEdit& AddBox(const TEditDef& def) override;
+    void NameBox(TNativeEdit& box, TNativeLabel& label) override;
+    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    int PixelsPerInch(int designed) const override;
+    int TextHeight(int fontHeight) const override;
+    int BoxHeight() const override;
+    void SetFontHeight(int fontHeight) override;
+    void SetContentExtent(int width, int height) override;
+    void SetFirstFocus(TNativeEdit& box) override;
 
     HWND Handle() const { return hwnd_; }
-
-    // The extent of the controls at scroll position 0: scroll bars appear
-    // when the client area is smaller.
-    SIZE ContentExtent() const { return extent_; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void ScaleForScreen(const TFormDef& def);
     bool IsBox(HWND hwnd) const;
     void UpdateScrollBars();
     void Scroll(int bar, int code);
     void ScrollTo(int x, int y);
 
+    TWin32Application& application_;
+    std::wstring fontName_;
+    int fontHeight_ = 0;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
-    std::vector<std::unique_ptr<TNativeLabel>> nativeLabels_;
-    std::vector<std::unique_ptr<TNativeEdit>> nativeEdits_;
-    std::vector<std::unique_ptr<TLabel>> labels_;
-    std::vector<std::unique_ptr<TEdit>> edits_; // in tab order
-    std::unique_ptr<TMainMenu> menu_;
-    std::unique_ptr<TNativeMenuBar> menuBar_;
+    std::vector<std::unique_ptr<TWin32Label>> labels_;
+    std::vector<std::unique_ptr<TWin32Edit>> boxes_; // in tab order
+    std::unique_ptr<TWin32MenuBar> menuBar_;
     HWND focused_ = nullptr; // the box that gets the focus back on activation
     SIZE extent_{0, 0};
     POINT scroll_{0, 0};

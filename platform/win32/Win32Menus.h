@@ -1,25 +1,19 @@
 #pragma once
 
-#include "Menus.h"
+#include "Native.h"
 
 #include <windows.h>
 
+#include <map>
 #include <vector>
 
-// The system's handles of a menu entry. A command entry has an id; a
+// The system's menu bar of a TMainMenu. A command entry has an id; a
 // submenu entry has its popup menu.
-struct TNativeMenuItem {
-    HMENU Parent = nullptr;
-    HMENU Submenu = nullptr;
-    UINT Id = 0;
-    bool ChildAcceleratorsAssigned = false;
-};
-
-// The system's menu bar of a TMainMenu. The bar's accelerators are assigned
-// when it is built, each submenu's the first time it opens.
-class TNativeMenuBar {
+class TWin32MenuBar : public TNativeMenuBar {
 public:
-    explicit TNativeMenuBar(TMainMenu& menu);
+    explicit TWin32MenuBar(TMainMenu& menu);
+
+    void SetCaption(const TMenuItem& item, const std::string& caption) override;
 
     HMENU Handle() const { return bar_; }
 
@@ -32,10 +26,15 @@ public:
     TMenuItem* Command(UINT id) const;
 
 private:
+    struct Entry {
+        HMENU Parent = nullptr;
+        HMENU Submenu = nullptr;
+        UINT Id = 0;
+    };
     void Realize(TMenuItem& item, HMENU parent);
 
     TMainMenu& menu_;
     HMENU bar_ = nullptr; // owned by the window once set; destroyed with it
-    std::vector<TMenuItem*> commands_;
-    std::vector<TMenuItem*> submenus_;
+    std::map<const TMenuItem*, Entry> entries_;
+    std::vector<TMenuItem*> commands_; // by id
 };

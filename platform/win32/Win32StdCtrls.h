@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scaling.h"
+#include "Native.h"
 
 #include <windows.h>
 
@@ -9,41 +9,50 @@
 // The system's controls behind TLabel and TEdit, children of their form's
 // window and destroyed with it.
 
-// A STATIC control that sizes itself to its caption in its font.
-class TNativeLabel {
+// A control's place in its parent's client coordinates, and its text.
+class TWin32Control {
 public:
-    TNativeLabel(HWND parent, const std::string& caption, const TBounds& bounds, HFONT font);
-
     HWND Handle() const { return hwnd_; }
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
 
-    // Width and height become the extent of the caption in the label's font.
-    void AutoSize();
+protected:
+    explicit TWin32Control(HWND hwnd) : hwnd_(hwnd) {}
+    std::string WholeText() const;
+    void SetWholeText(const std::string& text);
+    TBounds Place() const;
+    void SetPlace(const TBounds& bounds);
 
-private:
-    HWND hwnd_ = nullptr;
-    std::string caption_;
+    HWND hwnd_;
+};
+
+// A STATIC control.
+class TWin32Label : public TNativeLabel, public TWin32Control {
+public:
+    TWin32Label(HWND parent, const TLabelDef& def, HFONT font);
+
+    std::string Text() const override { return WholeText(); }
+    void SetText(const std::string& text) override { SetWholeText(text); }
+    TBounds Bounds() const override { return Place(); }
+    void SetBounds(const TBounds& bounds) override { SetPlace(bounds); }
+    // An empty text keeps the height of a line, as a caption would have.
+    TBounds Extent(const std::string& text) const override;
 };
 
 // The system's EDIT control: single line, sunken client edge, sideways
 // scrolling, and none of the control's own length limit.
-class TNativeEdit {
+class TWin32Edit : public TNativeEdit, public TWin32Control {
 public:
-    TNativeEdit(HWND parent, const TBounds& bounds, HFONT font);
+    TWin32Edit(HWND parent, const TEditDef& def, HFONT font);
 
-    HWND Handle() const { return hwnd_; }
+    std::string Text() const override { return WholeText(); }
+    void SetText(const std::string& text) override { SetWholeText(text); }
+    TBounds Bounds() const override { return Place(); }
+    void SetBounds(const TBounds& bounds) override { SetPlace(bounds); }
 
-    // Text height plus eight border heights: the box follows its font.
-    int BoxHeight() const;
-
-private:
-    HWND hwnd_ = nullptr;
+    // After a font: setting one sets margins of its own.
+    void SetFont(HFONT font);
 };
 
-// The bounds of a child window in its parent's client coordinates.
-TBounds ChildBounds(HWND child);
-void SetChildBounds(HWND child, const TBounds& bounds);
-
-// The height of "0" in `font`, as the layout measures text.
+// The extent of `text` in `font`, and the height of "0" in it, as the
+// layout measures text.
+SIZE TextExtent(HFONT font, const std::wstring& text);
 int TextHeight(HFONT font);
