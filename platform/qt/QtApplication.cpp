@@ -167,7 +167,6 @@ private:
     QMessageBox* box_;
 };
 
-
 // Every event Qt delivers runs through the layer's dispatch: an exception
 // from the layer or a handler stops there, never inside Qt.
 class TDispatchingApplication : public QApplication {
@@ -238,15 +237,16 @@ int TQtApplication::Run(TNativeWindow& main) {
 
 void TQtApplication::ShowError(const std::string& whole) {
     QWidget* active = QApplication::activeWindow();
-    QWidget* main = Application && Application->MainForm() ? QtOf(Application->MainForm()) : nullptr;
+    QWidget* main =
+        Application && Application->MainForm() ? QtOf(Application->MainForm()) : nullptr;
     // The message itself, drawn left to right with the typed input isolated;
     // a title bar with a close button only.
     const std::string message = ShortenedForDisplay(whole);
     const QString text = QString::fromStdString(message);
-    QMessageBox box(
-        QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::NoButton,
-        active ? active : main,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text,
+                    QMessageBox::NoButton, active ? active : main,
+                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setLayoutDirection(Qt::LeftToRight);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))

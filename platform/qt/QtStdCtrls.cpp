@@ -187,8 +187,7 @@ class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
 public:
-    explicit TEditAccessible(TQtEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit TEditAccessible(TQtEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);

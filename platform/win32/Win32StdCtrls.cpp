@@ -42,10 +42,9 @@ void TWin32Control::SetPlace(const TBounds& b) {
 }
 
 TWin32Label::TWin32Label(HWND parent, const TLabelDef& d, HFONT font)
-    : TWin32Control(CreateWindowExW(0, L"STATIC", Utf16(d.Caption).c_str(),
-                                    WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, d.Left, d.Top,
-                                    d.Width, d.Height, parent, nullptr, GetModuleHandleW(nullptr),
-                                    nullptr)) {
+    : TWin32Control(CreateWindowExW(
+          0, L"STATIC", Utf16(d.Caption).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+          d.Left, d.Top, d.Width, d.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr)) {
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
