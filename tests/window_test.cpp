@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,4 +326,32 @@ TEST_F(Form1Test, TenThousandCommandsWithValidAndInvalidInput) {
     EXPECT_EQ(form->Edit4->Text(), "9");
 }
 
+} // namespace
+
+namespace {
+// Whatever an event handler of the layer raises stops where Qt delivers the
+// event: the error display shows it, and the event loop goes on.
+class Raising : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        if (++raised == 1) throw std::runtime_error("raised in an event");
+        throw 42;
+    }
+    int raised = 0;
+};
+
+TEST(EventDelivery, AnExceptionFromAnyEventStopsAtTheDispatchAndTheLoopGoesOn) {
+    std::vector<std::string> errors;
+    Application->OnException = [&](const std::exception& e) { errors.push_back(MessageOf(e)); };
+    Raising target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    bool later = false;
+    QTimer::singleShot(0, [&] { later = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
+    Application->OnException = nullptr;
+    EXPECT_EQ(target.raised, 2);
+    EXPECT_EQ(errors, (std::vector<std::string>{"raised in an event", "Unknown error"}));
+}
 } // namespace
