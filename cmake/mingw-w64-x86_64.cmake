@@ -1,6 +1,6 @@
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (the posix
-# threads variant, which std::thread and std::mutex need), running what is
-# built under Wine in a prefix of the build folder's own.
+# threads variant, which std::thread and std::mutex need). The project runs
+# what is built under Wine (see TETELEK_WINEPREFIX in CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -20,8 +20,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Everything static, libgcc, libstdc++ and winpthread included: the program
 # then imports system DLLs only and runs from a bare folder or a zip.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# CTest and gtest_discover_tests run the .exe files through this.
-# TETELEK_WINEPREFIX overrides the prefix (default: wineprefix in the build folder).
-get_filename_component(tetelek_source_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${tetelek_source_dir}/scripts/wine-run.sh)

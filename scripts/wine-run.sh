@@ -2,8 +2,7 @@
 # Runs a Windows program under Wine in the build folder's test prefix, with
 # its exit status. CTest's cross-compiling emulator for the windows preset.
 #   wine-run.sh [--prefix PREFIX] PROGRAM.exe [ARGUMENTS...]
-# The prefix: --prefix, else $TETELEK_WINEPREFIX, else wineprefix in the
-# nearest folder above the current one that holds a CMakeCache.txt.
+# The prefix: --prefix, else $TETELEK_WINEPREFIX.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh"
 
@@ -12,13 +11,7 @@ if [[ ${1:-} == --prefix ]]; then
     prefix=$2
     shift 2
 fi
-if [[ -z $prefix ]]; then
-    dir=$PWD
-    while [[ $dir != / && ! -f $dir/CMakeCache.txt ]]; do dir=$(dirname "$dir"); done
-    [[ -f $dir/CMakeCache.txt ]] || { echo "wine-run: no build folder above $PWD" >&2; exit 2; }
-    prefix=$dir/wineprefix
-fi
-[[ $# -ge 1 ]] || { echo "usage: $0 [--prefix PREFIX] PROGRAM.exe [ARGUMENTS...]" >&2; exit 2; }
+[[ -n $prefix && $# -ge 1 ]] || { echo "usage: $0 [--prefix PREFIX] PROGRAM.exe [ARGUMENTS...]" >&2; exit 2; }
 
 wine_prefix_env "$prefix"
 wine_prefix_create
