@@ -3,6 +3,7 @@
 #include "Dispatch.h"
 #include "Win32Forms.h"
 #include "Win32Text.h"
+#include "Win32WindowProc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,7 @@ TWin32Application::TWin32Application(const TProgramIdentity& program, const std:
     const std::wstring className = Utf16(program.WindowClass + "Application");
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &WindowProc;
+    wc.lpfnWndProc = &DispatchingWindowProc<TWin32Application>;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = icon_;
     wc.hIconSm = smallIcon_;
@@ -107,16 +108,7 @@ void TWin32Application::ShowMainWindow(HWND main) {
     UpdateWindow(main);
 }
 
-LRESULT CALLBACK TWin32Application::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-    auto* app = reinterpret_cast<TWin32Application*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!app) return DefWindowProcW(hwnd, message, wParam, lParam);
-    LRESULT result = 0;
-    Dispatch([&] { result = app->Handle(message, wParam, lParam); });
-    return result;
-}
-
-LRESULT TWin32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TWin32Application::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {

@@ -28,9 +28,10 @@ public:
     // error, then ends the process.
     [[noreturn]] void StartupFailure(const std::string& what) const;
 
+    // The window's messages, through DispatchingWindowProc.
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Shows `main` by the show state the process was started with.
     void ShowMainWindow(HWND main);
 

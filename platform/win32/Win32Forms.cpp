@@ -4,6 +4,7 @@
 #include "Win32Menus.h"
 #include "Win32StdCtrls.h"
 #include "Win32Text.h"
+#include "Win32WindowProc.h"
 
 #include "Dispatch.h"
 #include "Menus.h"
@@ -50,7 +51,8 @@ TWin32Window::TWin32Window(TWin32Application& application, const TFormDef& def)
                             nullptr);
     if (!hwnd_) application.StartupFailure("cannot create the window " + def.Name);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(&DispatchingWindowProc<TWin32Window>));
     font_ = MakeFont(fontName_, fontHeight_);
 }
 
@@ -212,15 +214,7 @@ void TWin32Window::ScrollTo(int x, int y) {
     SetScrollPos(hwnd_, SB_VERT, y, TRUE);
 }
 
-LRESULT CALLBACK TWin32Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* window = reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
-    LRESULT result = 0;
-    Dispatch([&] { result = window->Handle(message, wParam, lParam); });
-    return result;
-}
-
-LRESULT TWin32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TWin32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = hwnd_;
     switch (message) {
     case WM_COMMAND:

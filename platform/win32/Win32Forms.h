@@ -35,9 +35,10 @@ public:
 
     HWND Handle() const { return hwnd_; }
 
+    // The window's messages, through DispatchingWindowProc.
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool IsBox(HWND hwnd) const;
     void UpdateScrollBars();
     void Scroll(int bar, int code);

@@ -22,24 +22,27 @@ int TextHeight(HFONT font) {
     return TextExtent(font, L"0").cy;
 }
 
-std::string TWin32Control::WholeText() const {
+template <class Interface> std::string TWin32Control<Interface>::Text() const {
     return Utf8(WindowText(hwnd_));
 }
 
-void TWin32Control::SetWholeText(const std::string& text) {
+template <class Interface> void TWin32Control<Interface>::SetText(const std::string& text) {
     SetWindowTextW(hwnd_, Utf16(text).c_str());
 }
 
-TBounds TWin32Control::Place() const {
+template <class Interface> TBounds TWin32Control<Interface>::Bounds() const {
     RECT r;
     GetWindowRect(hwnd_, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void TWin32Control::SetPlace(const TBounds& b) {
+template <class Interface> void TWin32Control<Interface>::SetBounds(const TBounds& b) {
     SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width, b.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+template class TWin32Control<TNativeLabel>;
+template class TWin32Control<TNativeEdit>;
 
 TWin32Label::TWin32Label(HWND parent, const TLabelDef& d, HFONT font)
     : TWin32Control(CreateWindowExW(

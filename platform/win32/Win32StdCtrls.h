@@ -9,44 +9,37 @@
 // The system's controls behind TLabel and TEdit, children of their form's
 // window and destroyed with it.
 
-// A control's place in its parent's client coordinates, and its text.
-class TWin32Control {
+// What labels and boxes share: a child window with a place in its parent's
+// client coordinates and a text.
+template <class Interface> class TWin32Control : public Interface {
 public:
     HWND Handle() const { return hwnd_; }
 
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    TBounds Bounds() const override;
+    void SetBounds(const TBounds& bounds) override;
+
 protected:
     explicit TWin32Control(HWND hwnd) : hwnd_(hwnd) {}
-    std::string WholeText() const;
-    void SetWholeText(const std::string& text);
-    TBounds Place() const;
-    void SetPlace(const TBounds& bounds);
 
     HWND hwnd_;
 };
 
 // A STATIC control.
-class TWin32Label : public TNativeLabel, public TWin32Control {
+class TWin32Label : public TWin32Control<TNativeLabel> {
 public:
     TWin32Label(HWND parent, const TLabelDef& def, HFONT font);
 
-    std::string Text() const override { return WholeText(); }
-    void SetText(const std::string& text) override { SetWholeText(text); }
-    TBounds Bounds() const override { return Place(); }
-    void SetBounds(const TBounds& bounds) override { SetPlace(bounds); }
     // An empty text keeps the height of a line, as a caption would have.
     TBounds Extent(const std::string& text) const override;
 };
 
 // The system's EDIT control: single line, sunken client edge, sideways
 // scrolling, and none of the control's own length limit.
-class TWin32Edit : public TNativeEdit, public TWin32Control {
+class TWin32Edit : public TWin32Control<TNativeEdit> {
 public:
     TWin32Edit(HWND parent, const TEditDef& def, HFONT font);
-
-    std::string Text() const override { return WholeText(); }
-    void SetText(const std::string& text) override { SetWholeText(text); }
-    TBounds Bounds() const override { return Place(); }
-    void SetBounds(const TBounds& bounds) override { SetPlace(bounds); }
 
     // After a font: setting one sets margins of its own.
     void SetFont(HFONT font);
