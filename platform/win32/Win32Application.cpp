@@ -10,6 +10,7 @@
 
 namespace {
 constexpr wchar_t ApplicationClass[] = L"TetelekApplication";
+constexpr UINT ShowPendingMain = WM_APP;
 
 HICON LoadMainIcon(int size) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -18,6 +19,46 @@ HICON LoadMainIcon(int size) {
     if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512)); // IDI_APPLICATION
     return icon;
 }
+
+// The window the user works in: the application's one shown window that is
+// enabled, the main window or, while it is up, the modal box. (Wine's
+// GetLastActivePopup answers the application's own window.)
+HWND UserWindow(HWND application) {
+    struct Search {
+        HWND application, found;
+    } search{application, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (window == s->application || !IsWindowVisible(window) || !IsWindowEnabled(window))
+                return TRUE;
+            for (HWND owner = window; owner; owner = GetWindow(owner, GW_OWNER)) {
+                if (owner != s->application) continue;
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The system disables a modal box's owner only: the application's window,
+// which the taskbar closes and activates, takes no input meanwhile either.
+class TApplicationModal {
+public:
+    explicit TApplicationModal(HWND application)
+        : disabled_(application && !EnableWindow(application, FALSE) ? application : nullptr) {}
+    ~TApplicationModal() {
+        if (disabled_) EnableWindow(disabled_, TRUE);
+    }
+    TApplicationModal(const TApplicationModal&) = delete;
+    TApplicationModal& operator=(const TApplicationModal&) = delete;
+
+private:
+    HWND disabled_;
+};
 } // namespace
 
 std::string ExecutablePath() {
@@ -90,8 +131,8 @@ void TNativeApplication::ShowMainWindow(HWND main) {
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
-        pendingMain_ = main;
         ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
+        pendingMain_ = main; // shown when the application is restored, however
         return;
     case SW_SHOWMAXIMIZED: {
         // Maximised over its designed place, which a restore brings back.
@@ -117,25 +158,32 @@ LRESULT CALLBACK TNativeApplication::WindowProc(HWND hwnd, UINT message, WPARAM 
     auto* app = reinterpret_cast<TNativeApplication*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            // Close on the taskbar button closes the main window.
-            if (Application && Application->MainForm())
-                PostMessageW(Application->MainForm()->Native()->Handle(), WM_CLOSE, 0, 0);
-            return 0;
-        }
-        if ((wParam & 0xFFF0) == SC_RESTORE && app && app->pendingMain_) {
-            const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+        if ((wParam & 0xFFF0) != SC_CLOSE) break;
+        [[fallthrough]];
+    case WM_CLOSE:
+        // Closing the application (the taskbar button's Close) closes the
+        // main window, and is refused while a modal box is up.
+        if (IsWindowEnabled(hwnd) && Application && Application->MainForm())
+            PostMessageW(Application->MainForm()->Native()->Handle(), WM_CLOSE, 0, 0);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        // Restored after a minimised start, by whatever means (the taskbar,
+        // ShowWindow, OpenIcon, SetWindowPlacement): the main window comes
+        // up once the restore is through.
+        if (app && app->pendingMain_ && !IsIconic(hwnd) && IsWindowVisible(hwnd))
+            PostMessageW(hwnd, ShowPendingMain, 0, 0);
+        break;
+    case ShowPendingMain:
+        if (app && app->pendingMain_ && !IsIconic(hwnd)) {
             ShowWindow(app->pendingMain_, SW_SHOWNORMAL);
             app->pendingMain_ = nullptr;
-            return result;
         }
-        break;
+        return 0;
     case WM_ACTIVATE:
-        // Activation belongs to the window the user works in.
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            const HWND popup = GetLastActivePopup(hwnd);
-            if (popup && popup != hwnd && IsWindowVisible(popup) && IsWindowEnabled(popup)) {
-                SetActiveWindow(popup);
+            // Activation belongs to the window the user works in.
+            if (const HWND window = UserWindow(hwnd)) {
+                SetActiveWindow(window);
                 return 0;
             }
         }
@@ -165,6 +213,11 @@ int TApplication::Run() {
         if (got == 0) break;
         if (got == -1) return 1;
         const HWND form = mainForm_->Native()->Handle();
+        // The wheel scrolls the window also over a box: Windows' box passes
+        // it up, Wine's keeps it.
+        if ((message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL) && form &&
+            IsChild(form, message.hwnd))
+            message.hwnd = form;
         if (form && IsDialogMessageW(form, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -177,6 +230,7 @@ void TApplication::ShowException(const std::exception& error) {
     HWND owner = GetActiveWindow();
     if (!owner && mainForm_) owner = mainForm_->Native()->Handle();
     const std::wstring text = Utf16(ShortenedForDisplay(ErrorBoxText(MessageOf(error))));
+    const TApplicationModal modal(native_->Handle());
     MessageBoxW(owner, text.c_str(), Utf16(title_).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
     if (focus && IsWindow(focus)) SetFocus(focus);
 }

@@ -22,6 +22,10 @@ HFONT MakeFont(const std::string& face, int height) {
                        DEFAULT_PITCH | FF_DONTCARE, Utf16(face).c_str());
 }
 
+RECT ToRect(const TBounds& b) {
+    return {b.Left, b.Top, b.Left + b.Width, b.Top + b.Height};
+}
+
 int ScreenPixelsPerInch() {
     HDC dc = GetDC(nullptr);
     const int ppi = GetDeviceCaps(dc, LOGPIXELSY);
@@ -82,21 +86,34 @@ void TNativeForm::Load(TForm* form, const TFormDef& def, const TBindings& bindin
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
     font_ = MakeFont(def.FontName, def.FontHeight);
 
-    for (const auto& d : def.Labels) {
+    const auto addLabel = [&](const TLabelDef& d) {
         nativeLabels_.push_back(std::make_unique<TNativeLabel>(
             hwnd_, d.Caption, TBounds{d.Left, d.Top, d.Width, d.Height}, font_));
         labels_.push_back(std::make_unique<TLabel>(nativeLabels_.back().get()));
         BindComponent(bindings, d.Name, labels_.back().get());
-    }
-    // Created in tab order: the dialog manager's Tab follows the order of
-    // the children.
+    };
+    // Boxes in tab order, as the dialog manager's Tab follows the order of
+    // the children; each preceded by its label, as screen readers name a box
+    // after the label just before it. Labels are no tab stops.
+    std::vector<bool> placed(def.Labels.size(), false);
     for (const std::size_t k : TabOrder(def.Edits)) {
         const TEditDef& d = def.Edits[k];
+        HWND label = nullptr;
+        for (std::size_t i = 0; i < def.Labels.size(); ++i) {
+            if (placed[i] || def.Labels[i].FocusControl != d.Name) continue;
+            addLabel(def.Labels[i]);
+            label = nativeLabels_.back()->Handle();
+            placed[i] = true;
+        }
         nativeEdits_.push_back(
             std::make_unique<TNativeEdit>(hwnd_, TBounds{d.Left, d.Top, d.Width, d.Height}, font_));
         edits_.push_back(std::make_unique<TEdit>(nativeEdits_.back().get()));
         BindComponent(bindings, d.Name, edits_.back().get());
+        if (label) labelOf_[nativeEdits_.back()->Handle()] = label;
     }
+    // Labels that name no box come last, where they precede none.
+    for (std::size_t i = 0; i < def.Labels.size(); ++i)
+        if (!placed[i]) addLabel(def.Labels[i]);
 
     menu_ = BuildMainMenu(def.Menu, bindings);
     menuBar_ = std::make_unique<TNativeMenuBar>(*menu_);
@@ -215,11 +232,59 @@ void TNativeForm::Scroll(int bar, int code) {
     default:
         return;
     }
-    position = std::clamp(position, 0, std::max(0, info.nMax - page + 1));
+    ScrollBarTo(bar, position);
+}
+
+void TNativeForm::ScrollBarTo(int bar, int position) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int last = bar == SB_HORZ ? extent_.cx - client.right : extent_.cy - client.bottom;
+    position = std::clamp(position, 0, std::max(0, last));
     if (bar == SB_HORZ)
         ScrollTo(position, scroll_.y);
     else
         ScrollTo(scroll_.x, position);
+}
+
+void TNativeForm::Wheel(bool horizontal, int delta) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    // A turn scrolls up or down, or sideways where the whole height is in view.
+    const int bar = horizontal || extent_.cy <= client.bottom ? SB_HORZ : SB_VERT;
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const int page = bar == SB_HORZ ? client.right : client.bottom;
+    const int step = lines == WHEEL_PAGESCROLL ? page : static_cast<int>(lines) * ArrowStep;
+    // A turn away from the user scrolls up, a tilt to the right scrolls
+    // right; a fine wheel's part-turns scroll part of a step.
+    const int pixels = MulDiv(horizontal ? delta : -delta, step, WHEEL_DELTA);
+    ScrollBarTo(bar, (bar == SB_HORZ ? scroll_.x : scroll_.y) + pixels);
+}
+
+void TNativeForm::ScrollIntoView(HWND box) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    // The position along one bar that shows [start, end), moving as little
+    // as it can; the far edge first, so that what is wider than the view
+    // shows its beginning.
+    const auto fit = [](int position, int start, int end, int view) {
+        if (end > position + view) position = end - view;
+        return std::min(position, start);
+    };
+    // The box with its label where both fit, the box alone where not.
+    RECT area = ToRect(ChildBounds(box));
+    RECT both = area;
+    if (const auto label = labelOf_.find(box); label != labelOf_.end()) {
+        const RECT named = ToRect(ChildBounds(label->second));
+        UnionRect(&both, &area, &named);
+    }
+    POINT to = scroll_;
+    for (const RECT& r : {both, area}) {
+        to.x = fit(to.x, r.left + scroll_.x, r.right + scroll_.x, client.right);
+        to.y = fit(to.y, r.top + scroll_.y, r.bottom + scroll_.y, client.bottom);
+    }
+    ScrollBarTo(SB_HORZ, to.x);
+    ScrollBarTo(SB_VERT, to.y);
 }
 
 void TNativeForm::ScrollTo(int x, int y) {
@@ -255,7 +320,10 @@ LRESULT TNativeForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 item->Click();
             return 0;
         }
-        if (HIWORD(wParam) == EN_SETFOCUS) focused_ = reinterpret_cast<HWND>(lParam);
+        if (HIWORD(wParam) == EN_SETFOCUS) {
+            focused_ = reinterpret_cast<HWND>(lParam);
+            ScrollIntoView(focused_);
+        }
         return 0;
     case WM_INITMENUPOPUP:
         if (menuBar_ && !HIWORD(lParam)) menuBar_->PopupOpening(reinterpret_cast<HMENU>(wParam));
@@ -280,6 +348,15 @@ LRESULT TNativeForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         Scroll(SB_VERT, LOWORD(wParam));
         return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        // Also what a box under the pointer passes up.
+        Wheel(message == WM_MOUSEHWHEEL, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_CLOSE:
+        // Not while a modal box is up: the run would end under it.
+        if (!IsWindowEnabled(hwnd)) return 0;
+        break;
     case WM_SYSCOMMAND:
         // The application minimises as a whole, to its taskbar button.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->Native()->Handle()) {

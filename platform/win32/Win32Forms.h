@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ private:
     bool IsBox(HWND hwnd) const;
     void UpdateScrollBars();
     void Scroll(int bar, int code);
+    void ScrollBarTo(int bar, int position);
+    void Wheel(bool horizontal, int delta);
+    void ScrollIntoView(HWND box);
     void ScrollTo(int x, int y);
 
     HWND hwnd_ = nullptr;
@@ -46,7 +50,8 @@ private:
     std::vector<std::unique_ptr<TEdit>> edits_; // in tab order
     std::unique_ptr<TMainMenu> menu_;
     std::unique_ptr<TNativeMenuBar> menuBar_;
-    HWND focused_ = nullptr; // the box that gets the focus back on activation
+    std::map<HWND, HWND> labelOf_; // box to the label that names it
+    HWND focused_ = nullptr;       // the box that gets the focus back on activation
     SIZE extent_{0, 0};
     POINT scroll_{0, 0};
     bool updatingBars_ = false;
