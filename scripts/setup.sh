@@ -35,6 +35,7 @@ TEST_PACKAGES=(
     # alone: no i386 architecture needed), its fonts, and the installer maker
     g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis
     icoutils unzip # MAINICON made from the PNGs; the resources and the zip checked
+    # (the installer's pictures come from imagemagick, in HEADLESS_PACKAGES)
 )
 
 # Installs those of the given packages that are missing (as root), or says

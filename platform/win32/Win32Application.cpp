@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 namespace {
+constexpr UINT ShowPendingMain = WM_APP;
+
 HICON LoadMainIcon(int size) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     auto icon = static_cast<HICON>(
@@ -16,6 +18,46 @@ HICON LoadMainIcon(int size) {
     if (!icon) icon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512)); // IDI_APPLICATION
     return icon;
 }
+
+// The window the user works in: the application's one shown window that is
+// enabled, the main window or, while it is up, the modal box. (Wine's
+// GetLastActivePopup answers the application's own window.)
+HWND UserWindow(HWND application) {
+    struct Search {
+        HWND application, found;
+    } search{application, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (window == s->application || !IsWindowVisible(window) || !IsWindowEnabled(window))
+                return TRUE;
+            for (HWND owner = window; owner; owner = GetWindow(owner, GW_OWNER)) {
+                if (owner != s->application) continue;
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The system disables a modal box's owner only: the application's window,
+// which the taskbar closes and activates, takes no input meanwhile either.
+class TApplicationModal {
+public:
+    explicit TApplicationModal(HWND application)
+        : disabled_(application && !EnableWindow(application, FALSE) ? application : nullptr) {}
+    ~TApplicationModal() {
+        if (disabled_) EnableWindow(disabled_, TRUE);
+    }
+    TApplicationModal(const TApplicationModal&) = delete;
+    TApplicationModal& operator=(const TApplicationModal&) = delete;
+
+private:
+    HWND disabled_;
+};
 } // namespace
 
 std::string NativeExecutablePath() {
@@ -86,8 +128,8 @@ void TWin32Application::ShowMainWindow(HWND main) {
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
-        pendingMain_ = main;
         ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
+        pendingMain_ = main; // shown when the application is restored, however
         return;
     case SW_SHOWMAXIMIZED: {
         // Maximised over its designed place, which a restore brings back.
@@ -111,24 +153,31 @@ void TWin32Application::ShowMainWindow(HWND main) {
 LRESULT TWin32Application::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            // Close on the taskbar button closes the main window.
-            if (main_) PostMessageW(main_, WM_CLOSE, 0, 0);
-            return 0;
-        }
-        if ((wParam & 0xFFF0) == SC_RESTORE && pendingMain_) {
-            const LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
+        if ((wParam & 0xFFF0) != SC_CLOSE) break;
+        [[fallthrough]];
+    case WM_CLOSE:
+        // Closing the application (the taskbar button's Close) closes the
+        // main window, and is refused while a modal box is up.
+        if (IsWindowEnabled(hwnd_) && main_) PostMessageW(main_, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        // Restored after a minimised start, by whatever means (the taskbar,
+        // ShowWindow, OpenIcon, SetWindowPlacement): the main window comes
+        // up once the restore is through.
+        if (pendingMain_ && !IsIconic(hwnd_) && IsWindowVisible(hwnd_))
+            PostMessageW(hwnd_, ShowPendingMain, 0, 0);
+        break;
+    case ShowPendingMain:
+        if (pendingMain_ && !IsIconic(hwnd_)) {
             ShowWindow(pendingMain_, SW_SHOWNORMAL);
             pendingMain_ = nullptr;
-            return result;
         }
-        break;
+        return 0;
     case WM_ACTIVATE:
-        // Activation belongs to the window the user works in.
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            const HWND popup = GetLastActivePopup(hwnd_);
-            if (popup && popup != hwnd_ && IsWindowVisible(popup) && IsWindowEnabled(popup)) {
-                SetActiveWindow(popup);
+            // Activation belongs to the window the user works in.
+            if (const HWND window = UserWindow(hwnd_)) {
+                SetActiveWindow(window);
                 return 0;
             }
         }
@@ -153,6 +202,11 @@ int TWin32Application::Run(TNativeWindow& window) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) return 1;
+        // The wheel scrolls the window also over a box: Windows' box passes
+        // it up, Wine's keeps it.
+        if ((message.message == WM_MOUSEWHEEL || message.message == WM_MOUSEHWHEEL) &&
+            IsChild(main, message.hwnd))
+            message.hwnd = main;
         if (IsWindow(main) && IsDialogMessageW(main, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -165,6 +219,7 @@ void TWin32Application::ShowError(const std::string& whole) {
     HWND owner = GetActiveWindow();
     if (!owner) owner = main_;
     const std::wstring text = Utf16(ShortenedForDisplay(whole));
+    const TApplicationModal modal(hwnd_);
     MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
     if (focus && IsWindow(focus)) SetFocus(focus);
 }

@@ -20,6 +20,10 @@ HFONT MakeFont(const std::wstring& face, int height) {
                        DEFAULT_PITCH | FF_DONTCARE, face.c_str());
 }
 
+RECT ToRect(const TBounds& b) {
+    return {b.Left, b.Top, b.Left + b.Width, b.Top + b.Height};
+}
+
 void RegisterFormClass(const TWin32Application& application, const std::wstring& name) {
     static const bool registered = [&] {
         WNDCLASSEXW wc{};
@@ -83,6 +87,7 @@ TNativeEdit& TWin32Window::AddBox(const TEditDef& def) {
 void TWin32Window::NameBox(TNativeEdit& box, TNativeLabel& label) {
     const HWND edit = static_cast<TWin32Edit&>(box).Handle();
     const HWND caption = static_cast<TWin32Label&>(label).Handle();
+    labelOf_[edit] = caption;
     const HWND before = GetWindow(edit, GW_HWNDPREV);
     if (before == caption) return;
     SetWindowPos(caption, before ? before : HWND_TOP, 0, 0, 0, 0,
@@ -198,11 +203,59 @@ void TWin32Window::Scroll(int bar, int code) {
     default:
         return;
     }
-    position = std::clamp(position, 0, std::max(0, info.nMax - page + 1));
+    ScrollBarTo(bar, position);
+}
+
+void TWin32Window::ScrollBarTo(int bar, int position) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int last = bar == SB_HORZ ? extent_.cx - client.right : extent_.cy - client.bottom;
+    position = std::clamp(position, 0, std::max(0, last));
     if (bar == SB_HORZ)
         ScrollTo(position, scroll_.y);
     else
         ScrollTo(scroll_.x, position);
+}
+
+void TWin32Window::Wheel(bool horizontal, int delta) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    // A turn scrolls up or down, or sideways where the whole height is in view.
+    const int bar = horizontal || extent_.cy <= client.bottom ? SB_HORZ : SB_VERT;
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const int page = bar == SB_HORZ ? client.right : client.bottom;
+    const int step = lines == WHEEL_PAGESCROLL ? page : static_cast<int>(lines) * ArrowStep;
+    // A turn away from the user scrolls up, a tilt to the right scrolls
+    // right; a fine wheel's part-turns scroll part of a step.
+    const int pixels = MulDiv(horizontal ? delta : -delta, step, WHEEL_DELTA);
+    ScrollBarTo(bar, (bar == SB_HORZ ? scroll_.x : scroll_.y) + pixels);
+}
+
+void TWin32Window::ScrollIntoView(HWND box) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    // The position along one bar that shows [start, end), moving as little
+    // as it can; the far edge first, so that what is wider than the view
+    // shows its beginning.
+    const auto fit = [](int position, int start, int end, int view) {
+        if (end > position + view) position = end - view;
+        return std::min(position, start);
+    };
+    // The box with its label where both fit, the box alone where not.
+    RECT area = ToRect(ChildBounds(box));
+    RECT both = area;
+    if (const auto label = labelOf_.find(box); label != labelOf_.end()) {
+        const RECT named = ToRect(ChildBounds(label->second));
+        UnionRect(&both, &area, &named);
+    }
+    POINT to = scroll_;
+    for (const RECT& r : {both, area}) {
+        to.x = fit(to.x, r.left + scroll_.x, r.right + scroll_.x, client.right);
+        to.y = fit(to.y, r.top + scroll_.y, r.bottom + scroll_.y, client.bottom);
+    }
+    ScrollBarTo(SB_HORZ, to.x);
+    ScrollBarTo(SB_VERT, to.y);
 }
 
 void TWin32Window::ScrollTo(int x, int y) {
@@ -225,7 +278,10 @@ LRESULT TWin32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 item->Click();
             return 0;
         }
-        if (HIWORD(wParam) == EN_SETFOCUS) focused_ = reinterpret_cast<HWND>(lParam);
+        if (HIWORD(wParam) == EN_SETFOCUS) {
+            focused_ = reinterpret_cast<HWND>(lParam);
+            ScrollIntoView(focused_);
+        }
         return 0;
     case WM_INITMENUPOPUP:
         if (menuBar_ && !HIWORD(lParam)) menuBar_->PopupOpening(reinterpret_cast<HMENU>(wParam));
@@ -250,6 +306,15 @@ LRESULT TWin32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         Scroll(SB_VERT, LOWORD(wParam));
         return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        // Also what a box under the pointer passes up.
+        Wheel(message == WM_MOUSEHWHEEL, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_CLOSE:
+        // Not while a modal box is up: the run would end under it.
+        if (!IsWindowEnabled(hwnd)) return 0;
+        break;
     case WM_SYSCOMMAND:
         // The application minimises as a whole, to its taskbar button.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && application_.Handle()) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ private:
     bool IsBox(HWND hwnd) const;
     void UpdateScrollBars();
     void Scroll(int bar, int code);
+    void ScrollBarTo(int bar, int position);
+    void Wheel(bool horizontal, int delta);
+    void ScrollIntoView(HWND box);
     void ScrollTo(int x, int y);
 
     TWin32Application& application_;
@@ -52,7 +56,8 @@ private:
     std::vector<std::unique_ptr<TWin32Label>> labels_;
     std::vector<std::unique_ptr<TWin32Edit>> boxes_; // in tab order
     std::unique_ptr<TWin32MenuBar> menuBar_;
-    HWND focused_ = nullptr; // the box that gets the focus back on activation
+    std::map<HWND, HWND> labelOf_; // box to the label that names it
+    HWND focused_ = nullptr;       // the box that gets the focus back on activation
     SIZE extent_{0, 0};
     POINT scroll_{0, 0};
     bool updatingBars_ = false;

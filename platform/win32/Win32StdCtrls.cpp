@@ -30,11 +30,15 @@ template <class Interface> void TWin32Control<Interface>::SetText(const std::str
     SetWindowTextW(hwnd_, Utf16(text).c_str());
 }
 
-template <class Interface> TBounds TWin32Control<Interface>::Bounds() const {
+TBounds ChildBounds(HWND child) {
     RECT r;
-    GetWindowRect(hwnd_, &r);
-    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd_), reinterpret_cast<POINT*>(&r), 2);
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+template <class Interface> TBounds TWin32Control<Interface>::Bounds() const {
+    return ChildBounds(hwnd_);
 }
 
 template <class Interface> void TWin32Control<Interface>::SetBounds(const TBounds& b) {

@@ -45,6 +45,9 @@ public:
     void SetFont(HFONT font);
 };
 
+// The bounds of a child window in its parent's client coordinates.
+TBounds ChildBounds(HWND child);
+
 // The extent of `text` in `font`, and the height of "0" in it, as the
 // layout measures text.
 SIZE TextExtent(HFONT font, const std::wstring& text);

@@ -3,22 +3,32 @@
 // message box. One record a line, `kind key=value ...`, values with spaces
 // or quotes in double quotes with C escapes, texts as UTF-8.
 //
-//   probe [--title T] [--timeout S] [--max-text N] COMMAND...
+//   probe [--title T] [--owner] [--timeout S] [--max-text N] COMMAND...
+//     --owner   `window` and the commands that send act on the window's
+//               owner (the application's window) instead
 //     wait      until the window is visible (exit 1 after the timeout)
 //     window    the window: rect, client, placement, styles
 //     windows   every top-level window of the window's process (owner, taskbar)
 //     controls  every child control, rect relative to the client area
+//     names     every child control's accessible name, as a screen reader reads it
 //     focus     the focused control and the active window
 //     selection the focused edit's selection (EM_GETSEL)
 //     msgbox    the open message box of the window's thread, or `msgbox none`
 //     wait-msgbox / wait-no-msgbox / wait-gone   until it is so (exit 1 after the timeout)
-//     close     posts WM_CLOSE to the window
+//     close     posts WM_CLOSE
+//     sysclose  posts the system menu's Close (a taskbar button's Close)
 //     restore   posts the system menu's Restore (a taskbar button's click)
+//     show-restore / open-icon   restores by ShowWindow (SW_RESTORE) or
+//               OpenIcon, as task switchers do (Wine's SetWindowPlacement
+//               acts on the caller's own windows only)
+//     activate  SetForegroundWindow
 //     endsession asks the window about a log-off, then ends the session for it
 // Commands run in order; the first that fails ends the probe with exit code 1.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -31,8 +41,14 @@
 namespace {
 
 std::wstring title = L"Form1";
+bool onOwner = false;
 DWORD timeoutMs = 20000;
 size_t maxText = 300;
+
+// Defined here: taken from liboleacc it is a data import, and every query
+// for it answers E_NOINTERFACE.
+constexpr IID AccessibleInterface = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 std::string utf8(const std::wstring& text) {
     if (text.empty()) return {};
@@ -210,6 +226,33 @@ void printControls(HWND form) {
     }
 }
 
+// The name the system's accessibility layer gives a control; `error` when it has none.
+std::string accessibleName(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, DWORD(OBJID_CLIENT), AccessibleInterface,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        !accessible)
+        return "error";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT result = accessible->get_accName(self, &name);
+    accessible->Release();
+    if (result != S_OK || !name) return "error";
+    std::string out = utf8(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    return value(out);
+}
+
+void printNames(HWND form) {
+    int index = 0;
+    for (HWND child : children(form))
+        std::printf("name index=%d class=%s name=%s\n", index++,
+                    value(utf8(className(child))).c_str(), accessibleName(child).c_str());
+}
+
 int indexOf(HWND form, HWND child) {
     std::vector<HWND> all = children(form);
     for (size_t i = 0; i < all.size(); ++i)
@@ -229,12 +272,13 @@ void printFocus(HWND form) {
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
     HWND focus = info.hwndFocus;
-    std::printf("focus hwnd=%s index=%d id=%d class=%s active=%s foreground=%d\n",
+    std::printf("focus hwnd=%s index=%d id=%d class=%s active=%s foreground=%d active-class=%s\n",
                 hex(ULONG_PTR(focus)).c_str(), focus ? indexOf(form, focus) : -1,
                 focus ? GetDlgCtrlID(focus) : 0,
                 value(utf8(focus ? className(focus) : L"")).c_str(),
                 value(utf8(info.hwndActive ? text(info.hwndActive) : L"")).c_str(),
-                GetForegroundWindow() == form ? 1 : 0);
+                GetForegroundWindow() == form ? 1 : 0,
+                value(utf8(info.hwndActive ? className(info.hwndActive) : L"")).c_str());
 }
 
 bool printSelection(HWND form) {
@@ -287,13 +331,14 @@ void printMessageBox(HWND form) {
             buttons.push_back(child);
         }
     }
+    const HWND application = GetWindow(form, GW_OWNER);
     std::printf("msgbox hwnd=%s caption=%s text=%s icon=%d buttons=%zu rect=%s owner=%s "
-                "form-enabled=%d\n",
+                "form-enabled=%d application-enabled=%d\n",
                 hex(ULONG_PTR(box)).c_str(), value(utf8(text(box))).c_str(), value(message).c_str(),
                 icon ? 1 : 0, buttons.size(), rect(outer).c_str(),
                 GetWindow(box, GW_OWNER) == form ? "form"
                                                  : hex(ULONG_PTR(GetWindow(box, GW_OWNER))).c_str(),
-                IsWindowEnabled(form) ? 1 : 0);
+                IsWindowEnabled(form) ? 1 : 0, application && IsWindowEnabled(application) ? 1 : 0);
     HWND focus = focused(form);
     for (HWND button : buttons)
         std::printf("msgbox-button id=%d text=%s focused=%d\n", GetDlgCtrlID(button),
@@ -331,9 +376,10 @@ void printWindows(HWND form) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: probe [--title T] [--timeout S] [--max-text N] "
-                         "wait|window|windows|controls|focus|selection|msgbox|wait-msgbox|"
-                         "wait-no-msgbox|wait-gone|close|restore|endsession ...\n");
+    std::fprintf(stderr, "usage: probe [--title T] [--owner] [--timeout S] [--max-text N] "
+                         "wait|window|windows|controls|names|focus|selection|msgbox|"
+                         "wait-msgbox|wait-no-msgbox|wait-gone|close|sysclose|restore|"
+                         "show-restore|open-icon|activate|endsession ...\n");
     return 2;
 }
 
@@ -352,6 +398,8 @@ int main(int argc, char** argv) {
                 timeoutMs = DWORD(std::atof(next) * 1000);
             else
                 maxText = size_t(std::atoll(next));
+        } else if (arg == "--owner") {
+            onOwner = true;
         } else if (arg.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -359,6 +407,7 @@ int main(int argc, char** argv) {
         }
     }
     if (commands.empty()) return usage();
+    CoInitialize(nullptr); // for the accessibility interface
 
     for (const std::string& command : commands) {
         if (command == "wait") {
@@ -380,8 +429,13 @@ int main(int argc, char** argv) {
             std::printf("error no-window title=%s\n", value(utf8(title)).c_str());
             return 1;
         }
+        const HWND target = onOwner ? GetWindow(form, GW_OWNER) : form;
+        if (!target) {
+            std::printf("error no-owner\n");
+            return 1;
+        }
         if (command == "window") {
-            printWindow(form);
+            printWindow(target);
         } else if (command == "windows") {
             printWindows(form);
         } else if (command == "controls") {
@@ -401,19 +455,32 @@ int main(int argc, char** argv) {
                 std::printf("error %s\n", wanted ? "no-msgbox" : "msgbox-open");
                 return 1;
             }
+        } else if (command == "names") {
+            printNames(form);
         } else if (command == "close") {
-            PostMessageW(form, WM_CLOSE, 0, 0);
+            PostMessageW(target, WM_CLOSE, 0, 0);
+        } else if (command == "sysclose") {
+            PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if (command == "restore") {
-            PostMessageW(form, WM_SYSCOMMAND, SC_RESTORE, 0);
+            PostMessageW(target, WM_SYSCOMMAND, SC_RESTORE, 0);
+        } else if (command == "show-restore") {
+            ShowWindow(target, SW_RESTORE);
+        } else if (command == "open-icon") {
+            if (!OpenIcon(target)) {
+                std::printf("error not-minimized\n");
+                return 1;
+            }
+        } else if (command == "activate") {
+            SetForegroundWindow(target);
         } else if (command == "endsession") {
             // As the system does at log-off: the question, then the end.
             DWORD_PTR agreed = 0, ignored = 0;
-            SendMessageTimeoutW(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+            SendMessageTimeoutW(target, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
                                 5000, &agreed);
             std::printf("endsession agreed=%d\n", agreed ? 1 : 0);
             if (agreed)
-                SendMessageTimeoutW(form, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
-                                    5000, &ignored);
+                SendMessageTimeoutW(target, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF,
+                                    SMTO_ABORTIFHUNG, 5000, &ignored);
         } else {
             return usage();
         }

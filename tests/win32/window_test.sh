@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # tetelek.exe in a real window under Wine, Xvfb and openbox, read from
 # outside through the probe: the layout at 96, 120 and 144 pixels per inch,
-# focus, Tab order, select-all, every menu letter and each command's result
-# against the sequence as the commands reveal it, the error box, the title of
-# a renamed executable, the start show state, scroll bars, a long paste, and
-# exit code 0 on close.
+# each box's name for screen readers, focus, Tab order, select-all, every
+# menu letter and each command's result against the sequence as the commands
+# reveal it, the error box and its modality, the title of a renamed
+# executable, the start show state and every way back from a minimised start,
+# scroll bars, the wheel and a focused box scrolled into view, a long paste,
+# and exit code 0 on every close.
 #   window_test.sh PROBE.exe TETELEK.exe PREFIX SCREENSHOTS
 set -euo pipefail
 probe_exe=$1 program=$2 prefix=$3 shots=$4
@@ -22,9 +24,15 @@ fail() {
 
 shot() { import -window root "$shots/$1.png"; }
 
-# Controls in the order the probe lists them: the 13 labels, then the 13
-# boxes in tab order (edit1, Edit2 ... Edit13).
-box() { echo $((12 + $1)); }
+# Controls in the order the probe lists them: the 13 boxes in tab order
+# (edit1, Edit2 ... Edit13), each after the label that names it.
+box() { echo $((2 * $1 - 1)); }
+label() { echo $((2 * $1 - 2)); }
+
+# The captions of Label1 ... Label13, the names of the boxes in tab order.
+captions=(osszegzes "keresett elem" "van illyen elem?" "max elem" "hany ilyen elem van?"
+    "hanyadik ez az elem a sorozatban" "min elem" "hanyadik a rendezett sorozatban"
+    "rendezett sorozat" "masik sorozat" unio metszet osszefuttatas)
 
 # The text of the control at probe index $1, unquoted.
 text_of() {
@@ -38,6 +46,22 @@ text_of() {
 # The rectangle "left,top,width,height" of the control at probe index $1.
 rect_of() {
     probe controls | sed -n "s/^control index=$1 .* rect=\([-0-9,]*\) .*/\1/p"
+}
+
+# The screen point $2,$3 pixels into the control at probe index $1.
+point_in() {
+    local left top
+    IFS=, read -r left top _ <<<"$(rect_of "$1")"
+    wine_session_client_point $((left + $2)) $((top + $3))
+}
+
+# Fails unless the control at probe index $1 lies wholly in the client area
+# ($2 wide, $3 high); $4 says which.
+in_view() {
+    local left top width height
+    IFS=, read -r left top width height <<<"$(rect_of "$1")"
+    ((left >= 0 && top >= 0 && left + width <= $2 && top + height <= $3)) ||
+        fail "$4 at $left,$top,$width,$height is not in the $2 x $3 view"
 }
 
 # Opens the bar entry of letter $1 and chooses the entry of letter $2.
@@ -91,6 +115,18 @@ finish() {
     wine_session_stop
 }
 
+# Ends the run by the command $@, checks exit code 0, ends the session.
+finish_by() {
+    "$@" >/dev/null
+    probe wait-gone >/dev/null || fail "$* does not close the window"
+    timeout -k 5 20 tail --pid="$wine_session_program" -f /dev/null || fail "running after $*"
+    local status=0
+    wait "$wine_session_program" || status=$?
+    wine_session_program=
+    [[ $status -eq 0 ]] || fail "exit code $status after $*"
+    wine_session_stop
+}
+
 # a * b / c rounded, halves away from zero (all positive here).
 muldiv() { echo $(((2 * $1 * $2 + $3) / (2 * $3))); }
 
@@ -119,7 +155,7 @@ layout_at() {
     esac
     for k in $(seq 0 12); do
         IFS=, read -r left top <<<"${labels[k]}"
-        expect "$out" "^control index=$k .*class=Static rect=$(muldiv "$left" "$height" 13),$(muldiv "$top" "$height" 13),[0-9]+,$height " \
+        expect "$out" "^control index=$(label $((k + 1))) .*class=Static rect=$(muldiv "$left" "$height" 13),$(muldiv "$top" "$height" 13),[0-9]+,$height " \
             "label $((k + 1)) at its scaled place, one line high, at $ppi ppi"
         IFS=, read -r left top width <<<"${boxes[k]}"
         rect="$(muldiv "$left" "$height" 13),$(muldiv "$top" "$height" 13)"
@@ -131,30 +167,69 @@ layout_at() {
         # The captions' extents in MS Sans Serif 8 are the designed widths.
         local widths=(49 63 75 44 99 160)
         for k in $(seq 0 5); do
-            expect "$out" "^control index=$k .* rect=[0-9]+,[0-9]+,${widths[k]},13 " \
+            expect "$out" "^control index=$(label $((k + 1))) .* rect=[0-9]+,[0-9]+,${widths[k]},13 " \
                 "label $((k + 1)) is ${widths[k]} wide at 96 ppi"
         done
         expect "$out" '^window .* hscroll=0 vscroll=0' "no scroll bars at 96 ppi"
     fi
-    if [[ $ppi -eq 144 ]]; then
+    # Every way to close ends the run with exit code 0.
+    case $ppi in
+    144)
         # 481 designed pixels grow past the 522-pixel client area.
         expect "$out" '^window .* hscroll=1 ' "a horizontal scroll bar at 144 ppi"
-    fi
-    if [[ $ppi -eq 120 ]]; then
-        # Alt+F4 closes too, with exit code 0; the keys are let go at once,
-        # or openbox would close the next window on its mapping.
-        xdotool key alt+F4 keyup alt keyup F4
-        probe wait-gone >/dev/null || fail "Alt+F4 does not close the window"
-        timeout -k 5 20 tail --pid="$wine_session_program" -f /dev/null || fail "running after Alt+F4"
-        local status=0
-        wait "$wine_session_program" || status=$?
-        wine_session_program=
-        [[ $status -eq 0 ]] || fail "exit code $status after Alt+F4"
-        wine_session_stop
-    else
-        finish
-    fi
+        wheel_and_focus_scroll
+        finish_by probe --owner sysclose # the taskbar button's Close
+        ;;
+    120)
+        # The keys are let go at once, or openbox would close the next
+        # window on its mapping.
+        finish_by xdotool key alt+F4 keyup alt keyup F4
+        ;;
+    *) finish_by probe --owner close ;;
+    esac
     echo "ok: layout at $ppi ppi"
+}
+
+# With scroll bars (144 ppi, the window as designed): the wheel scrolls the
+# content by three steps of 8 pixels, over the background and over a box
+# alike; a box the focus enters is scrolled into view, with its label where
+# both fit.
+wheel_and_focus_scroll() {
+    local out cw ch top0 left top width height
+    out=$(probe window)
+    expect "$out" '^window .* vscroll=1' "a vertical scroll bar at 144 ppi"
+    IFS=, read -r _ _ cw ch < <(sed -n 's/.* client=\([0-9,-]*\) .*/\1/p' <<<"$out")
+    top0=$(rect_of "$(label 1)" | cut -d, -f2)
+    xdotool mousemove $(wine_session_client_point 5 5) click 5 # the background
+    sleep 0.4
+    top=$(rect_of "$(label 1)" | cut -d, -f2)
+    [[ $top -eq $((top0 - 24)) ]] || fail "a wheel turn over the background moved label 1 from $top0 to $top"
+    xdotool mousemove $(point_in "$(box 2)" 20 10) click 5 # over Edit2
+    sleep 0.4
+    top=$(rect_of "$(label 1)" | cut -d, -f2)
+    [[ $top -eq $((top0 - 48)) ]] || fail "a wheel turn over a box moved label 1 to $top, not $((top0 - 48))"
+    shot wheel-144
+    xdotool mousemove $(wine_session_client_point 5 5) click 4 click 4
+    sleep 0.4
+    top=$(rect_of "$(label 1)" | cut -d, -f2)
+    [[ $top -eq $top0 ]] || fail "two turns back left label 1 at $top, not $top0"
+
+    # Edit13 is below the view and wider than it: it comes in at its start.
+    focus_box 13
+    IFS=, read -r left top width height <<<"$(rect_of "$(box 13)")"
+    ((left == 0 && width > cw && top >= 0 && top + height <= ch)) ||
+        fail "Edit13 at $left,$top,$width,$height is not in the $cw x $ch view from its start"
+    shot focus-edit13-144
+    # Edit6 is right of the view: it comes in with its label.
+    focus_box 6
+    in_view "$(box 6)" "$cw" "$ch" "Edit6"
+    in_view "$(label 6)" "$cw" "$ch" "Label6"
+    shot focus-edit6-144
+    # Tab wraps to edit1, up and left: it comes back with its label.
+    focus_box 1
+    in_view "$(box 1)" "$cw" "$ch" "edit1"
+    in_view "$(label 1)" "$cw" "$ch" "Label1"
+    echo "ok: the wheel and a focused box scrolled into view at 144 ppi"
 }
 
 # Focus, Tab, select-all, menus, commands, the error box, scrolling, paste.
@@ -162,37 +237,50 @@ behaviour() {
     local out k sorted sum max min v count p union common merged other
     start 96 "$program"
     ready "96 ppi"
-    expect "$(probe focus windows)" '^focus .*index=13 .*class=Edit active=Form1 foreground=1' \
+    expect "$(probe focus windows)" "^focus .*index=$(box 1) .*class=Edit active=Form1 foreground=1" \
         "focus in edit1 at start"
     expect "$(probe windows)" '^toplevel .*class=TetelekApplication title=tetelek .*visible=1' \
         "the application's own window, titled by the application, owns the form"
 
-    # Tab through the 13 boxes in tab order, wrapping; Shift+Tab back.
-    for k in $(seq 14 25) 13; do
+    # A screen reader names each box by its own label, and each label by its caption.
+    local names name
+    names=$(probe names)
+    for k in $(seq 13); do
+        name=${captions[k - 1]}
+        [[ $name == *' '* ]] && name="\"$name\""
+        grep -qxF "name index=$(box "$k") class=Edit name=$name" <<<"$names" ||
+            { printf '%s\n' "$names" >&2; fail "box $k is not named ${captions[k - 1]}"; }
+        grep -qxF "name index=$(label "$k") class=Static name=$name" <<<"$names" ||
+            { printf '%s\n' "$names" >&2; fail "label $k is not named ${captions[k - 1]}"; }
+    done
+
+    # Tab through the 13 boxes in tab order, wrapping, never to a label;
+    # Shift+Tab back.
+    for k in $(seq 2 13) 1; do
         xdotool key Tab
-        expect "$(probe focus)" "^focus .*index=$k " "Tab reaches box index $k"
+        expect "$(probe focus)" "^focus .*index=$(box "$k") " "Tab reaches box $k"
     done
     xdotool key shift+Tab
-    expect "$(probe focus)" "^focus .*index=25 " "Shift+Tab wraps to Edit13"
+    expect "$(probe focus)" "^focus .*index=$(box 13) " "Shift+Tab wraps to Edit13"
     xdotool key Tab
 
     # Select-all when entered by Tab, not by a click.
     xdotool type --delay 15 "hello"
     xdotool key Tab shift+Tab
-    expect "$(probe selection)" '^selection index=13 start=0 end=5$' "Tab into a box selects it all"
+    expect "$(probe selection)" "^selection index=$(box 1) start=0 end=5\$" "Tab into a box selects it all"
     xdotool key Tab
     IFS=, read -r cx cy _ < <(probe window | sed -n 's/.* client=\([0-9,]*\) .*/\1/p')
     xdotool mousemove $((cx + 72 + 30)) $((cy + 64 + 10)) click 1
     sleep 0.3
-    expect "$(probe focus selection)" '^selection index=13 start=([0-9]+) end=\1$' \
+    expect "$(probe focus selection)" "^selection index=$(box 1) start=([0-9]+) end=\\1\$" \
         "a click enters a box without selecting"
     # Enter and Escape in a box do nothing.
     xdotool key Return Escape
     sleep 0.3
     out=$(probe focus msgbox)
-    expect "$out" '^focus .*index=13 ' "Enter and Escape keep the focus"
+    expect "$out" "^focus .*index=$(box 1) " "Enter and Escape keep the focus"
     expect "$out" '^msgbox none' "Enter and Escape open nothing"
-    [[ $(text_of 13) == hello ]] || fail "Enter or Escape changed the box"
+    [[ $(text_of "$(box 1)") == hello ]] || fail "Enter or Escape changed the box"
 
     # Activated again, the window gives the focus back to the box that had it.
     focus_box 5
@@ -282,12 +370,26 @@ behaviour() {
     probe wait-msgbox >/dev/null || fail "no error box for '1x'"
     shot error-box
     out=$(probe msgbox)
-    expect "$out" "^msgbox .*caption=tetelek text=\"'1x' is not a valid integer value.\" icon=1 buttons=1 .*owner=form form-enabled=0" \
-        "error box: caption, text, stop icon, one button, modal"
+    expect "$out" "^msgbox .*caption=tetelek text=\"'1x' is not a valid integer value.\" icon=1 buttons=1 .*owner=form form-enabled=0 application-enabled=0" \
+        "error box: caption, text, stop icon, one button, modal to the window and the application"
     expect "$out" '^msgbox-button id=1 text=OK focused=1' "OK has the focus"
+    # Closes of the application (the taskbar button's) and of the window are
+    # refused while the box is up; activating the application (the taskbar
+    # button's click) brings the box forward, where Enter still reaches it.
+    probe --owner sysclose close >/dev/null
+    probe close >/dev/null
+    sleep 1
+    kill -0 "$wine_session_program" 2>/dev/null || fail "a close ended the program under its error box"
+    expect "$(probe msgbox)" "^msgbox .*text=\"'1x' is not" "a close took the error box away"
+    probe --owner activate >/dev/null
+    sleep 0.5
+    expect "$(probe focus)" '^focus .*class=Button .*active-class=#32770' \
+        "activating the application does not bring the error box forward"
     xdotool key Return
     probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
     expect "$(probe focus)" "^focus .*index=$(box 2) .*active=Form1" "focus back in Edit2"
+    expect "$(probe --owner window)" '^window .*class=TetelekApplication .* enabled=1 ' \
+        "the application takes input again after the error box"
     [[ $(probe controls | sed 's/ hwnd=[^ ]*//') == "$before" ]] || fail "the error changed a box"
     menu e o
     [[ $(text_of "$(box 1)") == "$sum" ]] || fail "a command after the error box"
@@ -344,11 +446,11 @@ behaviour() {
     IFS=, read -r cx cy cw ch < <(sed -n 's/.* client=\([0-9,-]*\) .*/\1/p' <<<"$out")
     xdotool mousemove $((cx + cw - 8)) $((cy + ch + 8)) click 1 # the right arrow
     sleep 0.4
-    left=$(rect_of 0 | cut -d, -f1)
+    left=$(rect_of "$(label 1)" | cut -d, -f1)
     [[ $left -eq 8 ]] || fail "an arrow click moved label 1 to $left, not 16 - 8"
     xdotool mousemove $((cx + cw - 24)) $((cy + ch + 8)) click 1 # beside the thumb
     sleep 0.4
-    left=$(rect_of 0 | cut -d, -f1)
+    left=$(rect_of "$(label 1)" | cut -d, -f1)
     [[ $left -eq $((8 - cw)) || $left -eq $((16 - (481 - cw))) ]] ||
         fail "a page click moved label 1 to $left (client width $cw)"
     # Dragging the thumb (now at the right end) moves the content only when
@@ -359,20 +461,30 @@ behaviour() {
     sleep 0.2
     xdotool mousemove $((cx + cw - 90)) $((cy + ch + 8))
     sleep 0.4
-    dragged=$(rect_of 0 | cut -d, -f1)
+    dragged=$(rect_of "$(label 1)" | cut -d, -f1)
     xdotool mouseup 1
     sleep 0.4
     [[ $dragged -eq $left ]] || fail "the content followed the thumb while dragged ($left to $dragged)"
-    dragged=$(rect_of 0 | cut -d, -f1)
+    dragged=$(rect_of "$(label 1)" | cut -d, -f1)
     ((dragged > left)) || fail "the content did not move when the thumb was let go ($dragged)"
     xdotool windowsize "$W" 530 476
     sleep 0.8
     out=$(probe window controls)
     expect "$out" '^window .* hscroll=0 vscroll=0' "no scroll bars at the designed size"
-    expect "$out" '^control index=0 .*rect=16,72,' "content back in place at the designed size"
+    expect "$out" "^control index=$(label 1) .*rect=16,72," "content back in place at the designed size"
+    # Narrow but high enough, the wheel scrolls sideways.
+    xdotool windowsize "$W" 300 476
+    sleep 0.8
+    expect "$(probe window)" '^window .* hscroll=1 vscroll=0' "only a horizontal bar on a narrow window"
+    xdotool mousemove $(wine_session_client_point 5 5) click 5
+    sleep 0.4
+    left=$(rect_of "$(label 1)" | cut -d, -f1)
+    [[ $left -eq $((16 - 24)) ]] || fail "a wheel turn on a narrow window moved label 1 to $left, not -8"
+    xdotool windowsize "$W" 530 476
+    sleep 0.8
 
     finish
-    echo "ok: focus, Tab, menus and commands, error box, paste, scroll bars"
+    echo "ok: accessible names, focus, Tab, menus and commands, error box, paste, scroll bars"
 }
 
 # The title follows the executable's name; started maximised, it opens so.
@@ -409,24 +521,31 @@ title_and_show_states() {
     probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
     finish
 
-    # Started minimised, the application is its taskbar button only; restored,
-    # the window opens at its designed place.
-    WINE_SESSION_TITLE=tetelek start 96 start /min /unix "$program"
-    local out=
-    for _ in $(seq 100); do
-        out=$(probe --title tetelek windows 2>/dev/null) && grep -q TetelekForm <<<"$out" && break
-        sleep 0.2
+    # Started minimised, the application is its taskbar button only;
+    # restored by the taskbar (the system menu's Restore), by ShowWindow or by
+    # OpenIcon, the window opens at its designed place.
+    wine_session_start 96
+    local how out
+    for how in restore show-restore open-icon; do
+        WINE_SESSION_TITLE=tetelek wine_session_run start /min /unix "$program"
+        out=
+        for _ in $(seq 100); do
+            out=$(probe --title tetelek windows 2>/dev/null) && grep -q TetelekForm <<<"$out" && break
+            sleep 0.2
+        done
+        expect "$out" '^toplevel .*class=TetelekForm title=Form1 .*visible=0' \
+            "started minimised, no window on screen"
+        expect "$(probe --title tetelek window)" '^window .*show=minimized' \
+            "started minimised, the application is minimised"
+        probe --title tetelek "$how" >/dev/null || fail "$how of the application failed"
+        probe wait >/dev/null || fail "no window after $how of a minimised start"
+        ready "$how after a minimised start"
+        expect "$(probe window)" '^window .* rect=200,106,530,476 .*show=normal' \
+            "after $how, the window is at its designed place"
+        shot "restored-$how"
+        wine_session_close 0
     done
-    expect "$out" '^toplevel .*class=TetelekForm title=Form1 .*visible=0' \
-        "started minimised, no window on screen"
-    expect "$(probe --title tetelek window)" '^window .*show=minimized' \
-        "started minimised, the application is minimised"
-    probe --title tetelek restore >/dev/null
-    ready "restored after a minimised start"
-    expect "$(probe window)" '^window .* rect=200,106,530,476 .*show=normal' \
-        "restored, the window is at its designed place"
-    shot restored
-    finish
+    wine_session_stop
 
     start 96 start /max /unix "$program"
     ready maximised
@@ -440,7 +559,7 @@ title_and_show_states() {
     expect "$(probe window)" '^window .* rect=[0-9]+,[0-9]+,530,476 .*show=normal' \
         "restored, the window has its designed size"
     finish
-    echo "ok: renamed executable, log-off, start minimised and maximised"
+    echo "ok: renamed executable, log-off, start minimised (three ways back) and maximised"
 }
 
 # Without a display no window can be made: the program says so and ends
