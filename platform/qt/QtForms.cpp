@@ -97,7 +97,7 @@ void TNativeForm::Load(TForm* form, const TFormDef& def, const TBindings& bindin
                 labels_[k]->Native()->setBuddy(boxes[e]);
 
     menu_ = BuildMainMenu(def.Menu, bindings);
-    RealizeMenu(*menu_, this, menuBar());
+    setMenuBar(RealizeMenu(*menu_, this));
     ScaleForScreen(def);
 
     for (std::size_t k = 1; k < edits_.size(); ++k)
@@ -120,6 +120,7 @@ void TNativeForm::ScaleForScreen(const TFormDef& def) {
         return TextHeight(WindowFont(def.FontName, h));
     });
     client_->setFont(WindowFont(def.FontName, scale.FontHeight));
+    menuBar()->setFont(DesktopFont(menuBar()));
 
     QRect extent;
     for (const auto& component : labels_) {

@@ -1,6 +1,7 @@
 #include "QtMenus.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +27,27 @@ public:
     }
 };
 
+// A menu bar whose menus take its font: they are windows of their own, and
+// Qt passes no font on to a window. Among them is the overflow menu that Qt
+// makes once the entries no longer fit.
+class TNativeMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange)
+            for (QMenu* menu : findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+                menu->setFont(font());
+        QMenuBar::changeEvent(event);
+    }
+    void childEvent(QChildEvent* event) override {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* menu = qobject_cast<QMenu*>(event->child())) menu->setFont(font());
+        QMenuBar::childEvent(event);
+    }
+};
+
 // Shows the accelerators of `items` as the rule assigns them.
 void ApplyAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
     const std::vector<std::string> captions = MnemonicCaptions(items);
@@ -33,6 +55,7 @@ void ApplyAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
         items[k]->Native()->Action->setText(QString::fromStdString(captions[k]));
 }
 
+// `parentMenu` is null for an entry of the bar.
 void Realize(TMenuItem& item, QWidget* owner, QMenuBar* bar, QMenu* parentMenu) {
     TNativeMenuItem& native = *item.Native();
     const QString text = QString::fromStdString(MnemonicText(item.Caption(), std::string::npos));
@@ -40,17 +63,19 @@ void Realize(TMenuItem& item, QWidget* owner, QMenuBar* bar, QMenu* parentMenu) 
         native.Action = new QAction(text, owner);
         QObject::connect(native.Action, &QAction::triggered, [&item] { item.Click(); });
     } else {
-        native.Submenu = new QMenu(text, owner);
+        native.Submenu = new QMenu(text, bar);
         native.Action = native.Submenu->menuAction();
         for (const auto& child : item.Items())
-            Realize(*child, owner, nullptr, native.Submenu);
+            Realize(*child, owner, bar, native.Submenu);
         QObject::connect(native.Submenu, &QMenu::aboutToShow, [&item] {
             if (std::exchange(item.Native()->ChildAcceleratorsAssigned, true)) return;
             ApplyAccelerators(item.Items());
         });
     }
-    if (bar) bar->addAction(native.Action);
-    if (parentMenu) parentMenu->addAction(native.Action);
+    if (parentMenu)
+        parentMenu->addAction(native.Action);
+    else
+        bar->addAction(native.Action);
 }
 
 } // namespace
@@ -61,13 +86,15 @@ TMenuItem::TMenuItem(std::string name, std::string caption)
 
 TMenuItem::~TMenuItem() = default;
 
-void RealizeMenu(TMainMenu& menu, QWidget* owner, QMenuBar* bar) {
+QMenuBar* RealizeMenu(TMainMenu& menu, QWidget* owner) {
+    auto* bar = new TNativeMenuBar(owner);
     auto* style = new TMenuBarStyle;
     style->setParent(bar);
     bar->setStyle(style);
     for (const auto& item : menu.Items())
         Realize(*item, owner, bar, nullptr);
     ApplyAccelerators(menu.Items());
+    return bar;
 }
 
 bool OpenByAccelerator(const TMainMenu& menu, QMenuBar* bar, int key) {

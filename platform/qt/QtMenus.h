@@ -15,9 +15,10 @@ struct TNativeMenuItem {
     bool ChildAcceleratorsAssigned = false;
 };
 
-// Builds the Qt menus of `menu` in `bar`; the bar's accelerators are
-// assigned now, each submenu's the first time it opens.
-void RealizeMenu(TMainMenu& menu, QWidget* owner, QMenuBar* bar);
+// Builds the Qt menu bar of `menu`, its actions owned by `owner`; the bar's
+// accelerators are assigned now, each submenu's the first time it opens.
+// Every menu the bar opens takes the bar's font.
+QMenuBar* RealizeMenu(TMainMenu& menu, QWidget* owner);
 
 // Alt with a key: a bar entry whose letter it is (Shift or not) opens;
 // true when one did.

@@ -1034,6 +1034,7 @@ bool ClipboardMayHaveText() {
 
 void TNativeEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    menu.setFont(DesktopFont(&menu));
     const bool selected = hasSelectedText();
     menu.addAction("Visszavonas", this, &TNativeEdit::Undo)->setEnabled(undo_.valid);
     menu.addSeparator();
