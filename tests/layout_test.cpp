@@ -15,9 +15,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -87,8 +90,7 @@ TEST_F(Form1Layout, LabelsHoldTheirCaptionsAndEndBeforeTheirBoxes) {
         EXPECT_EQ(QtOf(row.label)->pos(), row.at) << row.caption;
         EXPECT_EQ(row.label->Caption(), row.caption);
         EXPECT_EQ(QtOf(row.label)->height(), 13) << row.caption;
-        EXPECT_LE(QtOf(row.label)->x() + QtOf(row.label)->width(),
-                  QtOf(row.box)->x() + 2)
+        EXPECT_LE(QtOf(row.label)->x() + QtOf(row.label)->width(), QtOf(row.box)->x() + 2)
             << row.caption;
         EXPECT_EQ(QtOf(row.label)->focusPolicy(), Qt::NoFocus);
     }
@@ -249,13 +251,107 @@ TEST_F(Form1Layout, MenuKeysBelongToTheBar) {
     EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), nullptr);
 
     QTest::keyClick(QtOf(form->edit1), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), QtOf(form.get())->Menus()->Action(form->egytomb1))
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(),
+              QtOf(form.get())->Menus()->Action(form->egytomb1))
         << "Shift makes no difference";
     QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
     QTest::keyClick(QtOf(form->edit1), Qt::Key_F10);
-    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), QtOf(form.get())->Menus()->Action(form->egytomb1))
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(),
+              QtOf(form.get())->Menus()->Action(form->egytomb1))
         << "F10 enters the bar";
     QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
 }
+
+} // namespace
+
+namespace {
+
+// The desktop's scale reaches the menus too: the bar, the menus it opens
+// (the overflow menu among them) and a box's context menu grow with the
+// window's font, by the same factor.
+struct MenuScaleCase {
+    const char* variable;
+    const char* value;
+};
+void PrintTo(const MenuScaleCase& c, std::ostream* os) {
+    *os << c.variable << "=" << c.value;
+}
+
+struct MenuMeasures {
+    int labelFont = 0; // pixels
+    int barFont = 0;
+    int barHeight = 0;
+    int submenuHeight = 0;
+    std::vector<QFont> menuFonts; // every menu's but the bar's
+};
+
+int PixelSize(const QFont& font) {
+    return QFontInfo(font).pixelSize();
+}
+
+MenuMeasures MeasureMenus() {
+    TForm1 form;
+    QMainWindow* window = QtOf(&form);
+    QMenuBar* bar = window->menuBar();
+    MenuMeasures m;
+    m.labelFont = PixelSize(QtOf(form.Label1)->font());
+    m.barFont = PixelSize(bar->font());
+    m.barHeight = bar->sizeHint().height();
+    const TQtMenuBar* menus = QtOf(&form)->Menus();
+    m.submenuHeight = menus->Submenu(form.egytomb1)->sizeHint().height();
+    for (TMenuItem* item : {form.egytomb1, form.tobbtomb1, form.rendezes1})
+        m.menuFonts.push_back(menus->Submenu(item)->font());
+
+    // Too narrow for the bar's entries: Qt moves them to its overflow menu.
+    window->show();
+    window->resize(60, 300);
+    QApplication::processEvents();
+    const auto* overflow = bar->findChild<QToolButton*>();
+    EXPECT_TRUE(overflow && overflow->isVisible() && overflow->menu());
+    if (overflow && overflow->menu()) m.menuFonts.push_back(overflow->menu()->font());
+
+    TQtEdit* box = QtOf(form.Edit2);
+    // Bound to the box: a menu that never opens leaves no timer behind.
+    QTimer::singleShot(0, box, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_NE(popup, nullptr);
+        if (!popup) return;
+        m.menuFonts.push_back(popup->font());
+        popup->close();
+    });
+    QTest::keyClick(box, Qt::Key_Menu);
+    return m;
+}
+
+class MenuScale : public testing::TestWithParam<MenuScaleCase> {
+protected:
+    void TearDown() override {
+        qunsetenv(GetParam().variable);
+        TakeDesktopScale("tetelek");
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window was left behind";
+    }
+};
+
+TEST_P(MenuScale, MenusGrowWithTheWindowsFont) {
+    const MenuMeasures plain = MeasureMenus();
+    qputenv(GetParam().variable, GetParam().value);
+    TakeDesktopScale("tetelek");
+    const MenuMeasures scaled = MeasureMenus();
+
+    ASSERT_GT(scaled.labelFont, plain.labelFont);
+    const double factor = double(scaled.labelFont) / plain.labelFont;
+    EXPECT_NEAR(scaled.barFont, plain.barFont * factor, 1) << "the bar's font";
+    // Margins stay: the heights grow by the text's growth at least.
+    EXPECT_GE(scaled.barHeight - plain.barHeight, scaled.barFont - plain.barFont);
+    EXPECT_GE(scaled.submenuHeight - plain.submenuHeight, 7 * (scaled.barFont - plain.barFont))
+        << "seven entries";
+    ASSERT_EQ(scaled.menuFonts.size(), 5u) << "three menus, the overflow menu, a context menu";
+    for (std::size_t k = 0; k < scaled.menuFonts.size(); ++k)
+        EXPECT_EQ(PixelSize(scaled.menuFonts[k]), scaled.barFont) << "menu " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, MenuScale,
+                         testing::Values(MenuScaleCase{"QT_SCALE_FACTOR", "2"},
+                                         MenuScaleCase{"QT_SCREEN_SCALE_FACTORS", "VGA-1=1.5"}));
 
 } // namespace

@@ -74,7 +74,7 @@ void TQtWindow::NameBox(TNativeEdit& box, TNativeLabel& label) {
 }
 
 TNativeMenuBar& TQtWindow::AddMenuBar(TMainMenu& menu) {
-    menuBar_ = std::make_unique<TQtMenuBar>(menu, this, menuBar());
+    menuBar_ = std::make_unique<TQtMenuBar>(menu, this);
     return *menuBar_;
 }
 
@@ -91,8 +91,10 @@ int TQtWindow::BoxHeight() const {
     return TQtEdit::BoxHeight(client_->font());
 }
 
+// The menu bar and its menus follow the same scale, from Qt's own menu font.
 void TQtWindow::SetFontHeight(int fontHeight) {
     client_->setFont(WindowFont(fontName_, fontHeight));
+    if (menuBar_) menuBar_->Bar()->setFont(DesktopFont(menuBar_->Bar()));
 }
 
 void TQtWindow::SetContentExtent(int width, int height) {

@@ -1,9 +1,11 @@
 #include "QtGraphics.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,13 @@ double SaneNumber(const std::string& program, const char* variable, const QStrin
                  variable, qPrintable(qEnvironmentVariable(variable)), least, greatest);
     return otherwise;
 }
+
+double DesktopDpi(const QScreen* screen) {
+    // Two sane factors together, or a screen that claims an absurd density,
+    // still stay within the range.
+    const double ppi = screen->logicalDotsPerInchY() * desktopScale;
+    return std::clamp(ppi, 96 * LeastScale, 96 * GreatestScale);
+}
 } // namespace
 
 void TakeDesktopScale(const std::string& program) {
@@ -70,9 +79,18 @@ void TakeDesktopScale(const std::string& program) {
 }
 
 int ScreenPixelsPerInch(const QScreen* screen, int fallback) {
-    if (!screen) return fallback;
-    // Two sane factors together, or a screen that claims an absurd density,
-    // still stay within the range.
-    const double ppi = screen->logicalDotsPerInchY() * desktopScale;
-    return qRound(std::clamp(ppi, 96 * LeastScale, 96 * GreatestScale));
+    return screen ? qRound(DesktopDpi(screen)) : fallback;
+}
+
+QFont DesktopFont(const QWidget* widget) {
+    QFont font = QApplication::font(widget);
+    const QScreen* screen = widget->screen();
+    if (!screen) return font;
+    // Qt sizes the font by the screen's logical DPI; the rest is ours.
+    const double scale = DesktopDpi(screen) / screen->logicalDotsPerInchY();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
+    return font;
 }

@@ -25,3 +25,10 @@ void TakeDesktopScale(const std::string& program);
 // The screen's pixels per inch as the desktop asks for them: its logical
 // DPI times the desktop's scale.
 int ScreenPixelsPerInch(const QScreen* screen, int fallback);
+
+class QWidget;
+
+// The font Qt gives `widget` for its kind (a menu bar's, a menu's) at the
+// desktop's scale, which Qt no longer applies to its own fonts: they grow
+// with the screen's pixels per inch as the window's font does.
+QFont DesktopFont(const QWidget* widget);

@@ -3,7 +3,9 @@
 #include "Menus.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -27,15 +29,38 @@ public:
     }
 };
 
+// A menu bar whose menus take its font: they are windows of their own, and
+// Qt passes no font on to a window. Among them is the overflow menu that Qt
+// makes once the entries no longer fit.
+class TFontSharingMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange)
+            for (QMenu* menu : findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+                menu->setFont(font());
+        QMenuBar::changeEvent(event);
+    }
+    void childEvent(QChildEvent* event) override {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* menu = qobject_cast<QMenu*>(event->child())) menu->setFont(font());
+        QMenuBar::childEvent(event);
+    }
+};
+
 } // namespace
 
-TQtMenuBar::TQtMenuBar(TMainMenu& menu, QWidget* owner, QMenuBar* bar) : menu_(menu), bar_(bar) {
+TQtMenuBar::TQtMenuBar(TMainMenu& menu, QMainWindow* owner)
+    : menu_(menu), bar_(new TFontSharingMenuBar(owner)) {
+    owner->setMenuBar(bar_);
     auto* style = new TMenuBarStyle;
-    style->setParent(bar);
-    bar->setStyle(style);
+    style->setParent(bar_);
+    bar_->setStyle(style);
     for (const auto& item : menu.Items()) {
         Realize(*item, owner, nullptr);
-        bar->addAction(actions_.at(item.get()));
+        bar_->addAction(actions_.at(item.get()));
     }
 }
 
@@ -47,7 +72,7 @@ void TQtMenuBar::Realize(TMenuItem& item, QWidget* owner, QMenu* parentMenu) {
         action = new QAction(text, owner);
         QObject::connect(action, &QAction::triggered, [&item] { item.Click(); });
     } else {
-        auto* submenu = new QMenu(text, owner);
+        auto* submenu = new QMenu(text, bar_);
         action = submenu->menuAction();
         for (const auto& child : item.Items())
             Realize(*child, owner, submenu);

@@ -5,15 +5,17 @@
 #include <map>
 
 class QAction;
+class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QWidget;
 
-// The Qt menu bar of a TMainMenu: an action per entry, a menu per submenu,
-// all owned by the window.
+// The Qt menu bar of a TMainMenu, set as `owner`'s: an action per entry
+// (owned by the window), a menu per submenu; every menu the bar opens takes
+// the bar's font.
 class TQtMenuBar : public TNativeMenuBar {
 public:
-    TQtMenuBar(TMainMenu& menu, QWidget* owner, QMenuBar* bar);
+    TQtMenuBar(TMainMenu& menu, QMainWindow* owner);
 
     void SetCaption(const TMenuItem& item, const std::string& caption) override;
 
@@ -27,6 +29,7 @@ public:
     // The action behind an entry, and the menu of a submenu entry.
     QAction* Action(const TMenuItem* item) const { return actions_.at(item); }
     QMenu* Submenu(const TMenuItem* item) const;
+    QMenuBar* Bar() const { return bar_; }
 
 private:
     void Realize(TMenuItem& item, QWidget* owner, QMenu* parentMenu);

@@ -1043,6 +1043,7 @@ bool ClipboardMayHaveText() {
 
 void TQtEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    menu.setFont(DesktopFont(&menu));
     const bool selected = hasSelectedText();
     menu.addAction("Visszavonas", this, &TQtEdit::Undo)->setEnabled(undo_.valid);
     menu.addSeparator();

@@ -62,6 +62,22 @@ windows_within() {
     echo "$n"
 }
 shot() { import -window root -crop 700x560+150+70 +repage "$SHOTS/$1.png"; }
+# Opens the first bar menu from the keyboard and leaves it open; prints how
+# far below the client area's top it opens (the menu bar's height) and the
+# menu's own height.
+first_menu() {
+    local top popup
+    top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+    key alt+e
+    popup=$(xdotool search --onlyvisible --classname tetelek 2>/dev/null | grep -vx "$window" | head -n1)
+    [[ -n $popup ]] && xwininfo -id "$popup" | awk -v top="$top" '/Absolute upper-left Y/ {y = $4} /Height:/ {print y - top, $2}'
+}
+# "yes" when $1 is $2 grown by $3 percent, less margins that do not grow:
+# from 75 to 100 % of that.
+grew() {
+    [[ $1 =~ ^[0-9]+$ && $2 =~ ^[0-9]+$ ]] && (($1 * 10000 >= 75 * $2 * $3 && $1 * 100 <= $2 * $3)) &&
+        echo yes || echo "no: $1 from ${2:-nothing}"
+}
 # Starts an X session at $2 pixels per inch with program $1 in it; sets
 # $program and $window.
 launch() {
@@ -210,22 +226,33 @@ bar bar-keyboard
 check "Alt alone highlights the first bar entry" \
     "$(compare -metric AE "$SHOTS/bar-idle.png" "$SHOTS/bar-keyboard.png" null: 2>&1)" "[1-9][0-9]*"
 key Escape
+# The unscaled menu bar and first menu, for the scaled ones below.
+read -r plain_bar plain_menu < <(first_menu)
+key Escape
+key Escape # the menu, then the bar
 kill -TERM "$program"
 wait "$program"
 xsession_stop
 
 # ---- Qt's scaling variables: the controls scale by the layer's rule, the
-# window does not move or grow ----
+# window does not move or grow; the menu bar and its menus grow with the
+# window's font ----
 # variable | a point (x y, in the content) inside the scaled Edit4 and in no
-# box at design scale
-while IFS='|' read -r setting point; do
+# box at design scale | the scale in percent
+while IFS='|' read -r setting point percent; do
     xsession_start 96
     start_program "$PROGRAM" "$setting"
     check "$setting: outer frame at 200,106 sized 530x476" "$(outer_geometry "$window")" "200,106,530,476"
+    read -r bar menu < <(first_menu)
+    shot "scaled-${setting%%=*}-menu"
+    key Escape
+    key Escape # the menu, then the bar
+    check "$setting: the menu bar grew by the scale" "$(grew "$bar" "$plain_bar" "$percent")" "yes"
+    check "$setting: and its first menu" "$(grew "$menu" "$plain_menu" "$percent")" "yes"
     typed 11
     read -r cx cy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {print x, $4}')
     read -r px py <<<"$point"
-    xdotool mousemove $((cx + px)) $((cy + 27 + py)) click 1
+    xdotool mousemove $((cx + px)) $((cy + ${bar:-0} + py)) click 1
     sleep 0.2
     typed 77
     check "$setting: the click at Edit4's scaled place reached it" "$(clipboard)" "77"
@@ -236,9 +263,9 @@ while IFS='|' read -r setting point; do
     wait "$program"
     xsession_stop
 done <<'TABLE'
-QT_SCALE_FACTOR=2|450 145
-QT_SCREEN_SCALE_FACTORS=2|450 145
-QT_FONT_DPI=144|350 112
+QT_SCALE_FACTOR=2|450 145|200
+QT_SCREEN_SCALE_FACTORS=2|450 145|200
+QT_FONT_DPI=144|350 112|150
 TABLE
 
 # ---- Pasted text: what the input box keeps, and what the counting makes of it ----
