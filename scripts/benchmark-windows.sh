@@ -27,7 +27,8 @@ probe_exe=$build/tests/win32/probe.exe
 prefix=$build/wineprefix
 
 tmp=$(mktemp -d)
-source "$ROOT/tests/win32/session.sh" # its EXIT trap is replaced below
+fail() { echo "benchmark-windows: $*" >&2; exit 1; }
+source "$ROOT/scripts/wine-session.sh" # its EXIT trap is replaced below
 # A program that outlives a bounded wait is still busy: kill it outright.
 end_program() {
     [[ -n $wine_session_program ]] || return 0

@@ -15,10 +15,7 @@ WORK=$(cd "$2" && pwd)
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \
     QT_SCREEN_SCALE_FACTORS QT_FONT_DPI XDG_SESSION_TYPE
 
-failures=0
-check() { # description, actual, expected (an extended regex)
-    if [[ $2 =~ ^($3)$ ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', want '$3'"; failures=$((failures + 1)); fi
-}
+source "$HERE/check.sh"
 
 cd "$BUILD" || exit 1
 program=
@@ -206,4 +203,4 @@ check "the uninstall target succeeds" "$?" "0"
 check "and leaves no file of the install behind" "$(find "$prefix" \( -type f -o -type l \) | wc -l)" "0"
 check "nor the documentation directory" "$(test -e "$prefix/share/doc/tetelek" && echo left || echo gone)" "gone"
 
-exit $((failures > 0))
+checks_done

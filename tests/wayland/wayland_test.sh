@@ -9,10 +9,7 @@ private_env "$2" || exit 1
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \
     QT_SCREEN_SCALE_FACTORS QT_FONT_DPI XDG_SESSION_TYPE
 
-failures=0
-check() { # description, actual, expected (an extended regex)
-    if [[ $2 =~ ^($3)$ ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', want '$3'"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 
 runtime=$XDG_RUNTIME_DIR
 # weston's XWayland binds its socket in the system's X socket directory but
@@ -116,4 +113,4 @@ check "no display answers: exit code 1" "$?" "1"
 check "no display answers: one line naming both" "$output" \
     "tetelek: cannot connect to a display: no X server answers at DISPLAY=:199, no Wayland compositor answers at WAYLAND_DISPLAY=no-such-display"
 
-exit $((failures > 0))
+checks_done

@@ -8,7 +8,8 @@
 #   installer_test.sh BUILD_DIR PREFIX PROBE.exe
 set -euo pipefail
 build=$1 prefix=$2 probe_exe=$3
-source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
 log=$wine_session_log
 
 cd "$build"

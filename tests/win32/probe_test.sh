@@ -8,7 +8,8 @@
 #   probe_test.sh PROBE.exe TARGET.exe PREFIX
 set -euo pipefail
 probe_exe=$1 target_exe=$2 prefix=$3
-source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
 
 run_at() {
     local ppi=$1 out

@@ -6,7 +6,7 @@
 #   resources_test.sh PROGRAM.exe VERSION
 set -euo pipefail
 exe=$1 version=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
 
 list=$(wrestool -l "$exe")
 grep -q -- '--type=14 --name=.MAINICON.' <<<"$list" || { echo "$list"; fail "no icon group MAINICON"; }

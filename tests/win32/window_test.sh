@@ -10,16 +10,15 @@
 #   window_test.sh PROBE.exe TETELEK.exe PREFIX SCREENSHOTS
 set -euo pipefail
 probe_exe=$1 program=$2 prefix=$3 shots=$4
-source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
 work=${prefix%/}.aside/window_test
 rm -rf "$work" "$shots"
 mkdir -p "$work" "$shots"
 
 # A failure leaves a picture of the screen beside the others.
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -n ${DISPLAY:-} ]] && import -window root "$shots/failure.png" 2>/dev/null || true
-    exit 1
+on_failure() {
+    [[ -n ${DISPLAY:-} ]] && import -window root "$shots/failure.png" 2>/dev/null
 }
 
 shot() { import -window root "$shots/$1.png"; }

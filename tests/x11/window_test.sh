@@ -18,15 +18,7 @@ private_env "$3" || exit 1
 # The desktop entry names the class a launched window carries.
 startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$HERE/../../app/invalid.tetelek.Tetelek.desktop")
 
-failures=0
-check() { # description, actual, expected (an extended regex)
-    if [[ $2 =~ ^($3)$ ]]; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1: got '$2', want '$3'"
-        failures=$((failures + 1))
-    fi
-}
+source "$HERE/../check.sh"
 key() { xdotool key --delay 30 "$@"; sleep 0.2; }
 typed() { xdotool type --delay 30 "$1"; sleep 0.2; }
 clipboard() { key ctrl+a ctrl+c; xclip -o -selection clipboard 2>/dev/null; }
@@ -512,4 +504,4 @@ check "without a display: non-zero exit" "$((status != 0))" "1"
 check "without a display: one line saying why" "$output" ".*cannot connect to a display.*"
 check "without a display: only that line" "$(printf '%s\n' "$output" | wc -l)" "1"
 
-exit $((failures > 0))
+checks_done

@@ -6,10 +6,7 @@
 set -uo pipefail
 SCRIPTS=$(cd "$(dirname "$0")/../../scripts" && pwd)
 
-failures=0
-check() { # description, actual, expected (an extended regex)
-    if [[ $2 =~ ^($3)$ ]]; then echo "ok   $1"; else echo "FAIL $1: got '$2', want '$3'"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 
 # Runs a test body that ends with exit code $1; prints the server's pid.
 session_ending_with() {
@@ -30,4 +27,4 @@ for want in 0 3; do
     check "a test ending with $want, its session stopped twice, exits $want" "$status" "$want"
     check "its X server is gone" "$(kill -0 "$server" 2>/dev/null && echo running || echo gone)" gone
 done
-exit $((failures > 0))
+checks_done

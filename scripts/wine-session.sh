@@ -1,11 +1,12 @@
 # A real-window test session under Wine: a private X server with openbox,
 # the build folder's Wine prefix, the program started in the background, the
-# probe to read its window. Source it after setting `probe_exe` and `prefix`:
+# probe to read its window. Source it after setting `probe_exe` and `prefix`,
+# with a `fail` function defined (tests/check.sh has one):
 #   wine_session_start PPI; wine_session_run PROGRAM.exe [ARGS]; probe ...;
 #   expect "$(probe focus)" '^focus .*index=3 ' "what it means";
 #   wine_session_close; wine_session_stop
 # Everything it starts ends with the session, also when a check fails.
-wine_session_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
+wine_session_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$wine_session_scripts/xsession.sh"
 source "$wine_session_scripts/wine-prefix.sh"
 unset WINEDLLOVERRIDES WINEDEBUG
@@ -17,16 +18,6 @@ wine_session_program=
 wine_session_clipboard=
 
 trap wine_session_stop EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# expect TEXT EXTENDED-REGEX WHAT: one line of TEXT matches, or the test fails.
-expect() {
-    grep -Eq -- "$2" <<<"$1" || { printf '%s\n' "$1" >&2; fail "$3"; }
-}
 
 probe() {
     timeout -k 5 60 wine "$probe_exe" --timeout 20 "$@" </dev/null 2>>"$wine_session_log"
