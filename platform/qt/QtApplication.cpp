@@ -198,7 +198,10 @@ TQtApplication::TQtApplication(const TProgramIdentity& program, const std::strin
     // Qt sees no arguments of the process: only the program's name, which
     // also names the window's class for the window manager. A title can be
     // empty (a name that starts with "."), a class cannot.
-    qtArgv0 = title.empty() ? program.Name : title;
+    qtArgv0 = title;
+    if (qtArgv0.empty())
+        qtArgv0 = std::filesystem::path(NativeExecutablePath()).filename().string();
+    if (qtArgv0.empty()) qtArgv0 = program.Name;
     qtArgv[0] = qtArgv0.data();
     // Controls are laid out in device pixels and scaled by the form itself;
     // Qt scaling them once more would double it.
