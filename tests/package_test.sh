@@ -144,10 +144,11 @@ row 'section' \
     'education'
 
 # Ends the program with SIGTERM and sets $status to its exit code; a program
-# still running after 5 s is killed and gives 124.
+# still running after 15 s is killed and gives 124. (A headless compositor on
+# a busy machine can hold the end up for a few seconds, as in the Wayland test.)
 end_program() {
     kill -TERM "$program" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
     if kill -9 "$program" 2>/dev/null; then
         wait "$program" 2>/dev/null
         status=124
