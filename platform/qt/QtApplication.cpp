@@ -1,6 +1,7 @@
 #include "QtApplication.h"
 
 #include "Dispatch.h"
+#include "QtEditAccessible.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "SysUtils.h"
@@ -207,6 +208,7 @@ TNativeApplication::TNativeApplication(const std::string& executable, const std:
     qInstallMessageHandler(previous);
     qtDefaultHandler = qInstallMessageHandler(RunningMessage);
     QApplication::setApplicationName(QString::fromStdString(qtArgv0));
+    InstallEditAccessibility();
 
     const QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
     if (!icon.isNull()) QApplication::setWindowIcon(icon); // else the system's default
