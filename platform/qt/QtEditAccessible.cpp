@@ -184,6 +184,7 @@ void InstallEditAccessibility() {
 
 void TEditAnnouncer::TextChanged(int at, std::u16string_view removed,
                                  std::u16string_view inserted) const {
+    if (!QAccessible::isActive()) return;
     if (removed.empty()) {
         QAccessibleTextInsertEvent event(box_, at, ToQString(inserted));
         QAccessible::updateAccessibility(&event);

@@ -13,9 +13,9 @@ class QObject;
 void InstallEditAccessibility();
 
 // Tells screen readers of a box's changes, as inserted, removed or replaced
-// characters, and of each move of its caret or selection once. Sent whether
-// or not one listens (Qt drops them then), so that a test can listen
-// without a screen reader.
+// characters, and of each move of its caret or selection once. The changes
+// are told only while accessibility is active (otherwise Qt drops them): the
+// events carry copies of the text, megabytes for a paste.
 class TEditAnnouncer {
 public:
     explicit TEditAnnouncer(QObject* box) : box_(box) {}
