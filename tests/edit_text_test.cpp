@@ -43,12 +43,19 @@ TEditText Box(std::u16string_view marked, TCharacterBoundary boundary = CodePoin
 }
 
 std::u16string Marked(const TEditText& box) {
-    std::u16string text = box.Text();
-    if (!box.HasSelection()) return text.insert(box.Caret(), u"|");
-    const bool caretAtEnd = box.Caret() == box.SelectionEnd();
-    text.insert(box.SelectionEnd(), caretAtEnd ? u"]|" : u"]");
-    text.insert(box.SelectionStart(), caretAtEnd ? u"[" : u"|[");
-    return text;
+    const std::u16string& text = box.Text();
+    const int start = box.SelectionStart();
+    const int end = box.SelectionEnd();
+    const bool caretAtEnd = box.Caret() == end;
+    std::u16string marked = text.substr(0, start);
+    if (box.HasSelection()) {
+        marked += caretAtEnd ? u"[" : u"|[";
+        marked += text.substr(start, end - start);
+        marked += caretAtEnd ? u"]|" : u"]";
+    } else {
+        marked += u'|';
+    }
+    return marked + text.substr(end);
 }
 
 // A letter with the combining accents after it is one character: enough of
@@ -312,7 +319,7 @@ std::u16string Stops(const std::u16string& text, int from, int (*step)(std::u16s
     std::sort(stops.begin(), stops.end());
     std::u16string marked = text;
     for (auto it = stops.rbegin(); it != stops.rend(); ++it)
-        marked.insert(*it, u"|");
+        marked.insert(marked.begin() + *it, u'|');
     return marked;
 }
 
