@@ -79,7 +79,8 @@ public:
     // The input method's commit, replacing the stretch from `start` to
     // `start + length` counted from the caret, as typing. While the box has
     // a selection, any input (a commit, a replacement, a change of the
-    // composition: `composing`) replaces the selection instead.
+    // composition: `composing`) takes the selection instead: a plain commit
+    // replaces it, anything else deletes it.
     void InputMethodCommit(std::u16string_view commit, int start, int length, bool composing);
     // The stretch an input method's replacement takes: whole code points,
     // never half of a character outside the Basic Multilingual Plane.
