@@ -9,10 +9,6 @@
 
 namespace {
 
-QString ToQString(std::u16string_view text) {
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
 // Qt's own answers to "the character, word or sentence at an offset", asked
 // of a stretch of text around it rather than of megabytes.
 class TTextStretch : public QAccessibleTextInterface {
@@ -147,10 +143,7 @@ public:
 
 private:
     TNativeEdit* Edit() const { return static_cast<TNativeEdit*>(widget()); }
-    QStringView Text() const {
-        const std::u16string& text = Edit()->Model().Text();
-        return QStringView(text.data(), static_cast<qsizetype>(text.size()));
-    }
+    QStringView Text() const { return Edit()->TextView(); }
 
     // Characters, words and sentences from the text around the offset; a
     // line or the whole text from all of it.
@@ -182,17 +175,16 @@ void InstallEditAccessibility() {
     QAccessible::installFactory(EditAccessibleFactory);
 }
 
-void TEditAnnouncer::TextChanged(int at, std::u16string_view removed,
-                                 std::u16string_view inserted) const {
+void TEditAnnouncer::TextChanged(int at, QStringView removed, QStringView inserted) const {
     if (!QAccessible::isActive()) return;
-    if (removed.empty()) {
-        QAccessibleTextInsertEvent event(box_, at, ToQString(inserted));
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(box_, at, inserted.toString());
         QAccessible::updateAccessibility(&event);
-    } else if (inserted.empty()) {
-        QAccessibleTextRemoveEvent event(box_, at, ToQString(removed));
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(box_, at, removed.toString());
         QAccessible::updateAccessibility(&event);
     } else {
-        QAccessibleTextUpdateEvent event(box_, at, ToQString(removed), ToQString(inserted));
+        QAccessibleTextUpdateEvent event(box_, at, removed.toString(), inserted.toString());
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include <QStringView>
 
 class QObject;
 
@@ -20,7 +20,7 @@ class TEditAnnouncer {
 public:
     explicit TEditAnnouncer(QObject* box) : box_(box) {}
 
-    void TextChanged(int at, std::u16string_view removed, std::u16string_view inserted) const;
+    void TextChanged(int at, QStringView removed, QStringView inserted) const;
     void CaretMoved(int caret, int anchor);
 
 private:

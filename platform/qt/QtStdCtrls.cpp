@@ -31,9 +31,12 @@ std::u16string_view Utf16(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+QStringView ToQStringView(std::u16string_view text) {
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
 QString ToQString(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
+    return ToQStringView(text).toString();
 }
 
 // Characters as the reader sees them (grapheme clusters: a letter with its
@@ -105,8 +108,7 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 std::string TEdit::Text() const {
-    const std::u16string& text = native_->Model().Text();
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+    return native_->TextView().toUtf8().toStdString();
 }
 
 void TEdit::SetText(const std::string& text) {
@@ -146,6 +148,10 @@ TNativeEdit::TNativeEdit(QWidget* parent) : QWidget(parent), model_(GraphemeBoun
 
 QString TNativeEdit::text() const {
     return ToQString(model_.Text());
+}
+
+QStringView TNativeEdit::TextView() const {
+    return ToQStringView(model_.Text());
 }
 
 void TNativeEdit::setText(const QString& value) {
@@ -204,7 +210,7 @@ void TNativeEdit::CopyToPrimarySelection() const {
 }
 
 void TNativeEdit::TextChanged(int at, std::u16string_view removed, std::u16string_view inserted) {
-    announcer_.TextChanged(at, removed, inserted);
+    announcer_.TextChanged(at, ToQStringView(removed), ToQStringView(inserted));
     ViewChanged();
     CaretMoved();
 }

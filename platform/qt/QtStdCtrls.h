@@ -47,8 +47,9 @@ public:
 
     const TEditText& Model() const { return model_; }
 
-    // The text as a line edit gives it: a copy.
+    // The text as a line edit gives it (a copy), and without a copy.
     QString text() const;
+    QStringView TextView() const;
     void setText(const QString& text);
 
     // Text height plus eight border heights: the box follows its font.
