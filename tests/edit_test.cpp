@@ -1,5 +1,6 @@
-// The edit box on its own: what it keeps of pasted text, what it shows of a
-// long text, and where a click puts the caret.
+// The edit box as a widget: keys, mouse, input method, painting and screen
+// readers, many beside Qt's line edit. The rules of its text alone (typing,
+// undo, steps, the view's first character) are in edit_text_test.cpp.
 #include "QtStdCtrls.h"
 #include "StdCtrls.h"
 
@@ -42,41 +43,9 @@ protected:
     TQtEdit* box = nullptr;
 };
 
-struct PasteCase {
-    const char* name;
-    const char* before; // the caret at its end
-    const char* pasted;
-    const char* after;
-};
-void PrintTo(const PasteCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class Paste : public EditBox, public testing::WithParamInterface<PasteCase> {};
-
-TEST_P(Paste, KeepsOnlyTheFirstLineOfThePastedText) {
-    box->setText(QString::fromUtf8(GetParam().before));
-    box->setCursorPosition(static_cast<int>(box->text().size()));
-    QApplication::clipboard()->setText(QString::fromUtf8(GetParam().pasted));
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(box->text().toStdString(), GetParam().after);
-    EXPECT_EQ(box->cursorPosition(), box->text().size());
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, Paste,
-                         testing::Values(PasteCase{"TrailingLineBreak", "", "7\n", "7"},
-                                         PasteCase{"LineBreakInTheMiddle", "1", "2\n3", "12"},
-                                         PasteCase{"CarriageReturnLineFeed", "", "7\r\n8\r\n", "7"},
-                                         PasteCase{"LoneCarriageReturn", "", "7\r8", "7"},
-                                         PasteCase{"UnicodeLineSeparator", "",
-                                                   "7\xe2\x80\xa8"
-                                                   "8",
-                                                   "7"},
-                                         PasteCase{"FirstLineEmpty", "5", "\n8", "5"},
-                                         PasteCase{"NoLineBreakKeepsAll", "", "1 2\t3", "1 2\t3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(EditBox, PastingIntoTheMiddleKeepsWhatFollows) {
+// Ctrl+V pastes the clipboard's text; what a paste keeps of it is tested on
+// the box's text alone (edit_text_test.cpp).
+TEST_F(EditBox, PastingKeepsTheFirstLineOfTheClipboard) {
     box->setText("ab");
     box->setCursorPosition(1);
     QApplication::clipboard()->setText("X\nY");

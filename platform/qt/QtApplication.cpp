@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Dispatch.h"
+#include "QtEditAccessible.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "SysUtils.h"
@@ -218,6 +219,7 @@ TQtApplication::TQtApplication(const TProgramIdentity& program, const std::strin
     QApplication::setApplicationName(QString::fromStdString(qtArgv0));
     // Task switchers match the window to its desktop entry by this name.
     QGuiApplication::setDesktopFileName(QString::fromStdString(program.DesktopFileName));
+    InstallEditAccessibility();
 
     const QIcon icon(QStringLiteral(":/icons/MAINICON.xpm"));
     if (!icon.isNull()) QApplication::setWindowIcon(icon); // else the system's default

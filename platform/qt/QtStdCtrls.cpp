@@ -3,12 +3,9 @@
 #include "QtGraphics.h"
 #include "StdCtrls.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -23,23 +20,33 @@
 #include <QTextLayout>
 #include <QTimerEvent>
 #include <algorithm>
-#include <optional>
 
 namespace {
 constexpr int BorderHeight = 1;
 constexpr int EdgeWidth = 2; // the sunken edge: two lines of two tones
 constexpr int CaretWidth = 1;
-// Input methods see this much text either side of the caret, not megabytes.
-constexpr int SurroundingText = 256;
 
-bool IsLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+// The box's text is UTF-16, as Qt's strings are: views either way.
+std::u16string_view Utf16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// A single-line box takes the first line of what is typed or pasted.
-QString FirstLine(const QString& text) {
-    const auto brk = std::find_if(text.cbegin(), text.cend(), IsLineBreak);
-    return brk == text.cend() ? text : text.left(static_cast<int>(brk - text.cbegin()));
+QStringView ToQStringView(std::u16string_view text) {
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
+QString ToQString(std::u16string_view text) {
+    return ToQStringView(text).toString();
+}
+
+// Characters as the reader sees them (grapheme clusters: a letter with its
+// accents, a flag, a family emoji), as Qt's line edit steps over them.
+int GraphemeBoundary(std::u16string_view stretch, int position, bool forward) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
+                               reinterpret_cast<const QChar*>(stretch.data()),
+                               static_cast<qsizetype>(stretch.size()));
+    finder.setPosition(position);
+    return static_cast<int>(forward ? finder.toNextBoundary() : finder.toPreviousBoundary());
 }
 
 // What a key gives to type: any character but a control character, and
@@ -63,233 +70,32 @@ bool IsTyped(const QKeyEvent& event) {
     return mods == Qt::NoModifier || mods == (Qt::ControlModifier | Qt::AltModifier);
 }
 
-// Word steps as a line edit takes them (Qt's text layout): a run of
-// punctuation is a word of its own, and spaces after a word belong to it.
-bool IsSpace(QChar c) {
-    return c == u' ' || c == u'\t' || c == QChar::Nbsp || c == QChar::LineSeparator;
+// Left to right as a whole, whatever the direction of the runs in it, with
+// the spaces at its end, as a line edit lays its text out.
+void LayOutLine(QTextLayout& layout) {
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
 }
 
-bool IsSeparator(QChar c) {
-    switch (c.unicode()) {
-    case '.':
-    case ',':
-    case '?':
-    case '!':
-    case '@':
-    case '#':
-    case '$':
-    case ':':
-    case ';':
-    case '-':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '(':
-    case ')':
-    case '{':
-    case '}':
-    case '=':
-    case '/':
-    case '+':
-    case '%':
-    case '&':
-    case '^':
-    case '*':
-    case '\'':
-    case '"':
-    case '`':
-    case '~':
-    case '|':
-        return true;
-    default:
-        return false;
+// Whether "Beillesztes" can paste, known without waiting on the program
+// that holds the clipboard: only the clipboard this program holds, or one
+// kept in the process (as off screen), is read; another program's is
+// taken to have text, as asking it could hang the menu for seconds.
+bool ClipboardMayHaveText() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString platform = QGuiApplication::platformName();
+    if (clipboard->ownsClipboard() || platform == u"offscreen" || platform == u"minimal") {
+        const QMimeData* data = clipboard->mimeData();
+        return data && data->hasText() && !data->text().isEmpty();
     }
-}
-
-int NextWordStart(const QString& text, int position) {
-    const int size = static_cast<int>(text.size());
-    if (position < size && IsSeparator(text[position])) {
-        while (position < size && IsSeparator(text[position]))
-            ++position;
-    } else {
-        while (position < size && !IsSpace(text[position]) && !IsSeparator(text[position]))
-            ++position;
-    }
-    while (position < size && IsSpace(text[position]))
-        ++position;
-    return position;
-}
-
-int PreviousWordStart(const QString& text, int position) {
-    while (position > 0 && IsSpace(text[position - 1]))
-        --position;
-    if (position > 0 && IsSeparator(text[position - 1])) {
-        while (position > 0 && IsSeparator(text[position - 1]))
-            --position;
-    } else {
-        while (position > 0 && !IsSpace(text[position - 1]) && !IsSeparator(text[position - 1]))
-            --position;
-    }
-    return position;
-}
-
-// Qt's own answers to "the character, word or sentence at an offset", asked
-// of a stretch of text around it rather than of megabytes.
-class TTextStretch : public QAccessibleTextInterface {
-public:
-    TTextStretch(const QString& text, int offset) {
-        const int size = static_cast<int>(text.size());
-        from_ = std::max(0, offset - Reach);
-        const int to = std::min(size, offset + Reach);
-        text_ = text.mid(from_, to - from_);
-        atEnd_ = to == size;
-    }
-    using Ask = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
-                                                      int*) const;
-    // Qt's answer, unless it reaches an end of the stretch that is not an
-    // end of the text: there the text beyond might belong to it.
-    std::optional<QString> Answer(Ask ask, int offset, QAccessible::TextBoundaryType type,
-                                  int* start, int* end) const {
-        const QString found = (this->*ask)(offset - from_, type, start, end);
-        if (*start < 0) return found;
-        if ((*start == 0 && from_ > 0) || (*end >= characterCount() && !atEnd_)) return {};
-        *start += from_;
-        *end += from_;
-        return found;
-    }
-
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return text_.mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(text_.size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int*, int*) const override { return {}; }
-
-private:
-    static constexpr int Reach = 1024;
-    QString text_;
-    int from_ = 0;
-    bool atEnd_ = false;
-};
-
-// What a screen reader learns of a box: an editable text, its label's name
-// (through the label's buddy), its text, caret and selection, and where its
-// characters are; and what it may change, as in a line edit.
-class TEditAccessible : public QAccessibleWidget,
-                        public QAccessibleTextInterface,
-                        public QAccessibleEditableTextInterface {
-public:
-    explicit TEditAccessible(TQtEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Edit()->text();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.editable = true;
-        s.selectableText = true;
-        return s;
-    }
-
-    // The text.
-    void selection(int index, int* start, int* end) const override {
-        *start = *end = 0;
-        if (index != 0 || !Edit()->hasSelectedText()) return;
-        *start = Edit()->selectionStart();
-        *end = Edit()->selectionEnd();
-    }
-    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override {
-        if (index == 0) Edit()->setCursorPosition(Edit()->cursorPosition());
-    }
-    void setSelection(int index, int start, int end) override {
-        if (index == 0) Edit()->setSelection(start, end - start);
-    }
-    int cursorPosition() const override { return Edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
-    QString text(int start, int end) const override {
-        return Edit()->text().mid(start, std::max(0, end - start));
-    }
-    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
-    QRect characterRect(int offset) const override {
-        const QRect rect = Edit()->CharacterRect(offset);
-        return rect.isValid() ? QRect(Edit()->mapToGlobal(rect.topLeft()), rect.size()) : QRect();
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        const QPoint at = Edit()->mapFromGlobal(point);
-        return Edit()->rect().contains(at) ? Edit()->PositionAt(at) : -1;
-    }
-    void scrollToSubstring(int start, int end) override {
-        Edit()->setCursorPosition(end);
-        Edit()->setCursorPosition(start);
-    }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        return Around(&QAccessibleTextInterface::textBeforeOffset, offset, type, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        return Around(&QAccessibleTextInterface::textAfterOffset, offset, type, start, end);
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        return Around(&QAccessibleTextInterface::textAtOffset, offset, type, start, end);
-    }
-
-    // Changes, each one edit to undo.
-    void deleteText(int start, int end) override { Edit()->ReplaceText(start, end, {}); }
-    void insertText(int offset, const QString& text) override {
-        Edit()->ReplaceText(offset, offset, text);
-    }
-    void replaceText(int start, int end, const QString& text) override {
-        Edit()->ReplaceText(start, end, text);
-    }
-
-private:
-    TQtEdit* Edit() const { return static_cast<TQtEdit*>(widget()); }
-
-    // Characters, words and sentences from the text around the offset; a
-    // line or the whole text from all of it.
-    QString Around(TTextStretch::Ask ask, int offset, QAccessible::TextBoundaryType type,
-                   int* start, int* end) const {
-        const QString& all = Edit()->text();
-        if ((type == QAccessible::CharBoundary || type == QAccessible::WordBoundary ||
-             type == QAccessible::SentenceBoundary) &&
-            offset >= 0 && offset <= all.size()) {
-            if (auto found = TTextStretch(all, offset).Answer(ask, offset, type, start, end))
-                return *found;
-        }
-        // Qt's own answer over the whole text, not this class's again.
-        using Base = QAccessibleTextInterface;
-        if (ask == &Base::textBeforeOffset) return Base::textBeforeOffset(offset, type, start, end);
-        if (ask == &Base::textAfterOffset) return Base::textAfterOffset(offset, type, start, end);
-        return Base::textAtOffset(offset, type, start, end);
-    }
-};
-
-QAccessibleInterface* EditAccessibleFactory(const QString&, QObject* object) {
-    if (auto* edit = dynamic_cast<TQtEdit*>(object)) return new TEditAccessible(edit);
-    return nullptr;
+    return true;
 }
 } // namespace
 
@@ -332,26 +138,26 @@ TBounds TQtLabel::Extent(const std::string& text) const {
 
 // ---- TQtEdit: text and selection ----
 
-TQtEdit::TQtEdit(QWidget* parent) : QWidget(parent) {
-    static const bool factoryInstalled = (QAccessible::installFactory(EditAccessibleFactory), true);
-    (void)factoryInstalled;
+TQtEdit::TQtEdit(QWidget* parent) : QWidget(parent), model_(GraphemeBoundary) {
+    model_.OnChanged = [this](int at, std::u16string_view removed, std::u16string_view inserted) {
+        TextChanged(at, removed, inserted);
+    };
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::IBeamCursor);
 }
 
-// A text written by the program shows from its start, with the caret there,
-// and cannot be undone.
+QString TQtEdit::text() const {
+    return ToQString(model_.Text());
+}
+
+QStringView TQtEdit::TextView() const {
+    return ToQStringView(model_.Text());
+}
+
 void TQtEdit::setText(const QString& value) {
-    if (value == text_) return;
-    const QString old = text_;
-    text_ = value;
-    TellTextChanged(0, old, text_);
-    undo_ = {};
-    typing_ = false;
-    cursor_ = anchor_ = first_ = 0;
-    Changed();
+    model_.SetText(Utf16(value));
 }
 
 int TQtEdit::BoxHeight(const QFont& font) {
@@ -367,198 +173,69 @@ void TQtEdit::SetBounds(const TBounds& b) {
 }
 
 QString TQtEdit::selectedText() const {
-    return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+    return ToQString(model_.Selected());
 }
 
 void TQtEdit::setSelection(int start, int length) {
-    const int size = static_cast<int>(text_.size());
-    anchor_ = std::clamp(start, 0, size);
-    cursor_ = std::clamp(start + length, 0, size);
-    typing_ = false;
-    RestartBlink();
+    model_.Select(start, start + length);
+    CaretMoved();
 }
 
 void TQtEdit::selectAll() {
-    anchor_ = 0;
-    cursor_ = static_cast<int>(text_.size());
-    typing_ = false;
-    RestartBlink();
+    model_.SelectAll();
+    CaretMoved();
 }
 
 void TQtEdit::Insert(const QString& text) {
-    const QString line = FirstLine(text);
-    if (line.isEmpty() && !hasSelectedText()) return;
-    Replace(selectionStart(), selectionEnd(), line);
+    model_.Insert(Utf16(text));
 }
 
-// Typed text and input method commits: a run of them is one edit to undo.
-void TQtEdit::Type(const QString& text) {
-    const QString line = FirstLine(text);
-    if (line.isEmpty() && !hasSelectedText()) return;
-    Replace(selectionStart(), selectionEnd(), line, true);
-}
-
-// One step of undo, as the classic box keeps: undoing twice redoes. An
-// undone deletion of a selection comes back selected.
 void TQtEdit::Undo() {
-    if (!undo_.valid) return;
-    text_.replace(undo_.at, undo_.inserted.size(), undo_.removed);
-    TellTextChanged(undo_.at, undo_.inserted, undo_.removed);
-    std::swap(undo_.removed, undo_.inserted);
-    std::swap(undo_.cursorBefore, undo_.cursorAfter);
-    std::swap(undo_.anchorBefore, undo_.anchorAfter);
-    cursor_ = undo_.cursorAfter;
-    anchor_ = undo_.anchorAfter;
-    typing_ = false;
-    Changed();
+    model_.Undo();
+}
+
+// A change from another program (a screen reader, say): one edit.
+void TQtEdit::ReplaceText(int from, int to, const QString& text) {
+    model_.Replace(from, to, Utf16(text));
 }
 
 void TQtEdit::MoveTo(int position, bool extend) {
-    cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
-    if (!extend) anchor_ = cursor_;
-    typing_ = false;
+    model_.MoveTo(position, extend);
     if (!preedit_.isEmpty()) ViewChanged(); // the composition stands at the caret
-    RestartBlink();
+    CaretMoved();
 }
 
-void TQtEdit::Replace(int from, int to, const QString& with, bool typing) {
-    if (from == to && with.isEmpty()) return;
-    const int end = from + static_cast<int>(with.size());
-    const QString removed = text_.mid(from, to - from);
-    if (typing && typing_ && undo_.valid && from == to && from == cursor_ && anchor_ == cursor_ &&
-        from == undo_.at + undo_.inserted.size()) {
-        undo_.inserted += with;
-    } else {
-        undo_ = {true, from, removed, with, cursor_, anchor_, 0, 0};
-    }
-    undo_.cursorAfter = undo_.anchorAfter = end;
-    text_.replace(from, to - from, with);
-    cursor_ = anchor_ = end;
-    typing_ = typing;
-    TellTextChanged(from, removed, with);
-    Changed();
+// The clipboard gets what Ctrl+C, Ctrl+X, Shift+Delete and the menu copy.
+void TQtEdit::Copy() const {
+    if (hasSelectedText()) QGuiApplication::clipboard()->setText(selectedText());
 }
 
-void TQtEdit::DeleteSelection() {
-    Replace(selectionStart(), selectionEnd(), {});
-}
-
-void TQtEdit::Copy(bool primarySelection) const {
-    if (!hasSelectedText()) return;
+// X11's primary selection gets what the user selects, as in a line edit:
+// when a key, or a click or drag when the button is let go, leaves text
+// selected.
+void TQtEdit::CopyToPrimarySelection() const {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (primarySelection && !clipboard->supportsSelection()) return;
-    clipboard->setText(selectedText(),
-                       primarySelection ? QClipboard::Selection : QClipboard::Clipboard);
+    if (hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
 }
 
-// Positions step over whole characters as the reader sees them (grapheme
-// clusters: a letter with its accents, a flag, a family emoji), looked for
-// in a window around the position, never through megabytes.
-namespace {
-constexpr int ClusterWindow = 64;
-}
-
-int TQtEdit::NextPosition(int position) const {
-    const int size = static_cast<int>(text_.size());
-    if (position >= size) return size;
-    const int from = std::max(0, position - ClusterWindow);
-    const int to = std::min(size, position + ClusterWindow);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.constData() + from, to - from);
-    finder.setPosition(position - from);
-    const qsizetype next = finder.toNextBoundary();
-    return next < 0 ? to : from + static_cast<int>(next);
-}
-
-int TQtEdit::PreviousPosition(int position) const {
-    if (position <= 0) return 0;
-    const int size = static_cast<int>(text_.size());
-    position = std::min(position, size);
-    const int from = std::max(0, position - ClusterWindow);
-    const int to = std::min(size, position + ClusterWindow);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_.constData() + from, to - from);
-    finder.setPosition(position - from);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return previous < 0 ? from : from + static_cast<int>(previous);
-}
-
-// The nearest boundary between characters at or after a position.
-int TQtEdit::ClusterStart(int position) const {
-    const int size = static_cast<int>(text_.size());
-    if (position <= 0 || position >= size) return std::clamp(position, 0, size);
-    const int previous = PreviousPosition(position);
-    const int next = NextPosition(previous);
-    return next == position ? position : next;
-}
-
-int TQtEdit::NextWord(int position) const {
-    return NextWordStart(text_, position);
-}
-
-int TQtEdit::PreviousWord(int position) const {
-    return PreviousWordStart(text_, position);
-}
-
-void TQtEdit::Changed() {
+void TQtEdit::TextChanged(int at, std::u16string_view removed, std::u16string_view inserted) {
+    announcer_.TextChanged(at, ToQStringView(removed), ToQStringView(inserted));
     ViewChanged();
-    RestartBlink();
+    CaretMoved();
 }
 
-// A screen reader hears of every change of the text, as inserted, removed
-// or replaced characters, and of every move of the caret or selection.
-// Sent whether or not one listens (Qt drops them then): the events share
-// the strings they carry, and a test can listen without a screen reader.
-void TQtEdit::TellTextChanged(int at, const QString& removed, const QString& inserted) {
-    if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, at, inserted);
-        QAccessible::updateAccessibility(&event);
-    } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(this, at, removed);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(this, at, removed, inserted);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void TQtEdit::TellCaretMoved() {
-    // No selection is one state, wherever the caret is.
-    const int start = hasSelectedText() ? selectionStart() : -1;
-    const int end = hasSelectedText() ? selectionEnd() : -1;
-    if (start != toldStart_ || end != toldEnd_) {
-        QAccessibleTextSelectionEvent event(this, start < 0 ? cursor_ : start,
-                                            end < 0 ? cursor_ : end);
-        event.setCursorPosition(cursor_);
-        QAccessible::updateAccessibility(&event);
-    }
-    if (cursor_ != toldCursor_) {
-        QAccessibleTextCursorEvent event(this, cursor_);
-        QAccessible::updateAccessibility(&event);
-    }
-    toldCursor_ = cursor_;
-    toldStart_ = start;
-    toldEnd_ = end;
-}
-
-// Where a character of the text is drawn, in the box; an empty rectangle
-// for one out of view.
-QRect TQtEdit::CharacterRect(int position) const {
-    if (position < first_ || position >= text_.size()) return {};
-    View();
-    if (position >= viewEnd_) return {};
-    const QTextLine line = View().lineAt(0);
-    const qreal x0 = line.cursorToX(LayoutPosition(position));
-    const qreal x1 = line.cursorToX(LayoutPosition(NextPosition(position)));
-    const QRect area = TextRect();
-    return QRectF(area.left() + std::min(x0, x1), TextTop(), std::abs(x1 - x0), TextHeight(font()))
-        .toAlignedRect();
-}
-
-// A change from another program (a screen reader, say): one edit, as typed.
-void TQtEdit::ReplaceText(int from, int to, const QString& text) {
-    const int size = static_cast<int>(text_.size());
-    from = std::clamp(from, 0, size);
-    to = std::clamp(to, from, size);
-    Replace(from, to, FirstLine(text));
+// Screen readers and the input method hear of the caret's new place, and
+// the caret shows there at once, then blinks; it stays still where the
+// desktop asks for no blinking.
+void TQtEdit::CaretMoved() {
+    announcer_.CaretMoved(model_.Caret(), model_.Anchor());
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    caretShown_ = true;
+    blink_.stop();
+    const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (hasFocus() && period > 0) blink_.start(period, this);
+    update();
 }
 
 // ---- TQtEdit: what is in view ----
@@ -572,27 +249,10 @@ int TQtEdit::TextTop() const {
     return r.top() + (r.height() - TextHeight(font())) / 2;
 }
 
-namespace {
-// Left to right as a whole, whatever the direction of the runs in it, with
-// the spaces at its end, as a line edit lays its text out.
-void LayOutLine(QTextLayout& layout) {
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-}
-} // namespace
-
-// The width of a stretch of the text laid out on its own, as the view lays
-// it out when the stretch starts the view.
 qreal TQtEdit::Width(int from, int to) const {
     if (to <= from) return 0;
-    QTextLayout layout(text_.mid(from, to - from), font(), this);
+    QTextLayout layout(ToQString(std::u16string_view(model_.Text()).substr(from, to - from)),
+                       font(), this);
     LayOutLine(layout);
     return layout.lineAt(0).naturalTextWidth();
 }
@@ -604,26 +264,22 @@ qreal TQtEdit::PreeditWidth() const {
     return layout.lineAt(0).naturalTextWidth();
 }
 
-// Every character but a few (accents, joiners) is at least a pixel wide:
-// this many are enough to fill the view, ended at a character boundary.
-int TQtEdit::ViewEnd() const {
-    const int size = static_cast<int>(text_.size());
-    const int end = std::min(size, first_ + TextRect().width() + 16);
-    return ClusterStart(end);
-}
-
 // The characters in view laid out as one line, any composition from the
 // input method drawn at the caret with its formats.
 const QTextLayout& TQtEdit::View() const {
-    if (view_ && viewFirst_ == first_) return *view_;
-    viewFirst_ = first_;
-    viewEnd_ = ViewEnd();
-    view_ = std::make_unique<QTextLayout>(text_.mid(first_, viewEnd_ - first_), font(), this);
-    if (!preedit_.isEmpty() && cursor_ >= first_ && cursor_ <= viewEnd_) {
-        view_->setPreeditArea(cursor_ - first_, preedit_);
+    const int first = model_.FirstInView();
+    if (view_ && viewFirst_ == first) return *view_;
+    viewFirst_ = first;
+    viewEnd_ = model_.ViewEnd(TextRect().width());
+    view_ = std::make_unique<QTextLayout>(
+        ToQString(std::u16string_view(model_.Text()).substr(first, viewEnd_ - first)), font(),
+        this);
+    const int caret = model_.Caret();
+    if (!preedit_.isEmpty() && caret >= first && caret <= viewEnd_) {
+        view_->setPreeditArea(caret - first, preedit_);
         QList<QTextLayout::FormatRange> formats = preeditFormats_;
         for (QTextLayout::FormatRange& range : formats)
-            range.start += cursor_ - first_;
+            range.start += caret - first;
         view_->setFormats(formats);
     }
     LayOutLine(*view_);
@@ -638,85 +294,57 @@ void TQtEdit::ViewChanged() {
 // Where a position of the text is in the view's layout, the composition
 // standing at the caret.
 int TQtEdit::LayoutPosition(int position) const {
-    const int at = std::clamp(position, first_, viewEnd_) - first_;
-    return at + (!preedit_.isEmpty() && position > cursor_ ? static_cast<int>(preedit_.size()) : 0);
+    const int first = model_.FirstInView();
+    const int at = std::clamp(position, first, viewEnd_) - first;
+    return at + (!preedit_.isEmpty() && position > model_.Caret()
+                     ? static_cast<int>(preedit_.size())
+                     : 0);
 }
 
 qreal TQtEdit::CaretX() const {
     const QTextLine line = View().lineAt(0);
-    return line.cursorToX(LayoutPosition(cursor_) + preeditCursor_);
-}
-
-void TQtEdit::ScrollToCursor() {
-    const int room = std::max(0, TextRect().width() - CaretWidth);
-    const int size = static_cast<int>(text_.size());
-    const qreal preedit = PreeditWidth();
-    first_ = std::clamp(first_, 0, size);
-    if (cursor_ < first_) {
-        first_ = cursor_;
-    } else if (cursor_ - first_ > room || Width(first_, cursor_) + preedit > room) {
-        // The first start from which the text up to the caret fits.
-        int lo = std::max(first_, cursor_ - room);
-        int hi = cursor_;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (Width(mid, cursor_) + preedit <= room)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        first_ = lo;
-    }
-    first_ = std::min(ClusterStart(first_), cursor_);
-    // When the end of the text is in view and leaves room, the view moves
-    // back to fill the box, as a line edit's does.
-    if (first_ > 0 && size - first_ <= room && Width(first_, size) + preedit < room) {
-        int lo = std::max(0, size - room - 1);
-        int hi = first_;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (Width(mid, size) + preedit <= room)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        first_ = ClusterStart(lo);
-    }
+    return line.cursorToX(LayoutPosition(model_.Caret()) + preeditCursor_);
 }
 
 int TQtEdit::PositionAt(QPoint point) const {
     const qreal x = point.x() - TextRect().left();
-    const int size = static_cast<int>(text_.size());
-    if (x < 0) {
-        // Past the left edge, the position as far before the view as the
-        // point is: a drag scrolls back as fast as it scrolls on.
-        int lo = std::max(0, first_ - static_cast<int>(-x) - 1);
-        int hi = first_;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            if (Width(mid, first_) >= -x)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        return ClusterStart(lo);
-    }
+    const int first = model_.FirstInView();
+    if (x < 0) return model_.BeforeView(-x, [this](int from, int to) { return Width(from, to); });
     const QTextLine line = View().lineAt(0);
-    if (x > line.naturalTextWidth() && viewEnd_ < size) {
+    if (x > line.naturalTextWidth() && viewEnd_ < model_.Size()) {
         // Past the text in view, as when a drag goes on past the right edge.
-        const int end = ClusterStart(std::min(size, first_ + static_cast<int>(x) + 16));
-        QTextLayout layout(text_.mid(first_, end - first_), font(), this);
+        const int end = model_.ViewEnd(static_cast<int>(x));
+        QTextLayout layout(ToQString(std::u16string_view(model_.Text()).substr(first, end - first)),
+                           font(), this);
         LayOutLine(layout);
-        return first_ + layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+        return first + layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
     }
     int at = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
-    if (!preedit_.isEmpty() && at > cursor_ - first_)
-        at = std::max(cursor_ - first_, at - static_cast<int>(preedit_.size()));
-    return first_ + at;
+    const int caret = model_.Caret();
+    if (!preedit_.isEmpty() && at > caret - first)
+        at = std::max(caret - first, at - static_cast<int>(preedit_.size()));
+    return first + at;
 }
 
+// Where a character of the text is drawn, in the box; an empty rectangle
+// for one out of view.
+QRect TQtEdit::CharacterRect(int position) const {
+    if (position < model_.FirstInView() || position >= model_.Size()) return {};
+    View();
+    if (position >= viewEnd_) return {};
+    const QTextLine line = View().lineAt(0);
+    const qreal x0 = line.cursorToX(LayoutPosition(position));
+    const qreal x1 = line.cursorToX(LayoutPosition(model_.NextCharacter(position)));
+    const QRect area = TextRect();
+    return QRectF(area.left() + std::min(x0, x1), TextTop(), std::abs(x1 - x0), TextHeight(font()))
+        .toAlignedRect();
+}
+
+// ---- TQtEdit: painting ----
+
 void TQtEdit::paintEvent(QPaintEvent*) {
-    ScrollToCursor();
+    model_.ScrollToCaret(std::max(0, TextRect().width() - CaretWidth), PreeditWidth(),
+                         [this](int from, int to) { return Width(from, to); });
     QPainter p(this);
     const QPalette& pal = palette();
     p.fillRect(rect(), pal.color(QPalette::Base));
@@ -770,10 +398,10 @@ void TQtEdit::paintEvent(QPaintEvent*) {
 // A selection made by the keyboard reaches the primary selection too, as
 // one made by the mouse.
 void TQtEdit::keyPressEvent(QKeyEvent* event) {
-    const int cursor = cursor_;
-    const int anchor = anchor_;
+    const int caret = model_.Caret();
+    const int anchor = model_.Anchor();
     HandleKey(event);
-    if ((cursor != cursor_ || anchor != anchor_) && hasSelectedText()) Copy(true);
+    if (caret != model_.Caret() || anchor != model_.Anchor()) CopyToPrimarySelection();
 }
 
 void TQtEdit::HandleKey(QKeyEvent* event) {
@@ -785,53 +413,53 @@ void TQtEdit::HandleKey(QKeyEvent* event) {
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    QClipboard* clipboard = QGuiApplication::clipboard();
+    const int caret = model_.Caret();
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
     } else if (event->matches(QKeySequence::Copy)) {
-        Copy(false);
+        Copy();
     } else if (event->matches(QKeySequence::Cut)) {
-        Copy(false);
-        DeleteSelection();
+        Copy();
+        model_.DeleteSelection();
     } else if (event->matches(QKeySequence::Paste)) {
-        Insert(clipboard->text());
+        Insert(QGuiApplication::clipboard()->text());
     } else if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
-        Undo();
+        model_.Undo();
     } else {
         switch (event->key()) {
         // From the caret, whether or not there is a selection, as a line
         // edit moves.
         case Qt::Key_Left:
-            MoveTo(ctrl ? PreviousWord(cursor_) : PreviousPosition(cursor_), shift);
+            MoveTo(ctrl ? model_.PreviousWord(caret) : model_.PreviousCharacter(caret), shift);
             break;
         case Qt::Key_Right:
-            MoveTo(ctrl ? NextWord(cursor_) : NextPosition(cursor_), shift);
+            MoveTo(ctrl ? model_.NextWord(caret) : model_.NextCharacter(caret), shift);
             break;
         case Qt::Key_Home:
             MoveTo(0, shift);
             break;
         case Qt::Key_End:
-            MoveTo(static_cast<int>(text_.size()), shift);
+            MoveTo(model_.Size(), shift);
             break;
         case Qt::Key_Backspace:
             if (ctrl) {
-                MoveTo(PreviousWord(cursor_), true);
-                DeleteSelection();
+                MoveTo(model_.PreviousWord(caret), true);
+                model_.DeleteSelection();
             } else if (hasSelectedText()) {
-                DeleteSelection();
+                model_.DeleteSelection();
             } else {
-                Replace(PreviousPosition(cursor_), cursor_, {});
+                model_.DeleteCharacterBefore();
             }
             break;
         case Qt::Key_Delete:
             if (ctrl) {
-                MoveTo(NextWord(cursor_), true);
-                DeleteSelection();
+                MoveTo(model_.NextWord(caret), true);
+                model_.DeleteSelection();
             } else if (hasSelectedText()) {
-                if (shift) Copy(false);
-                DeleteSelection();
+                if (shift) Copy();
+                model_.DeleteSelection();
             } else {
-                Replace(cursor_, NextPosition(cursor_), {});
+                model_.DeleteCharacterAfter();
             }
             break;
         default:
@@ -839,7 +467,7 @@ void TQtEdit::HandleKey(QKeyEvent* event) {
                 event->ignore();
                 return;
             }
-            Type(event->text());
+            model_.Type(Utf16(event->text()));
         }
     }
     event->accept();
@@ -848,41 +476,11 @@ void TQtEdit::HandleKey(QKeyEvent* event) {
 // The input method's events: a commit that may replace text around the
 // caret, and the composition, shown at the caret until it is committed.
 void TQtEdit::inputMethodEvent(QInputMethodEvent* event) {
-    const QString commit = FirstLine(event->commitString());
-    const int replaceLength = static_cast<int>(event->replacementLength());
-    const bool input = !commit.isEmpty() || replaceLength > 0 || event->preeditString() != preedit_;
-    // Input replaces the selection, as typing does.
-    if (input && hasSelectedText()) {
-        if (replaceLength == 0 && !commit.isEmpty()) {
-            Replace(selectionStart(), selectionEnd(), commit, true);
-        } else {
-            DeleteSelection();
-        }
-    } else if (!commit.isEmpty() || replaceLength > 0) {
-        // The replaced stretch counts from the caret; it takes whole code
-        // points, never half of a character outside the Basic Multilingual
-        // Plane.
-        const int size = static_cast<int>(text_.size());
-        const int at = cursor_;
-        int from = std::clamp(at + static_cast<int>(event->replacementStart()), 0, size);
-        int to = std::clamp(from + replaceLength, from, size);
-        const auto splits = [this, size](int position) {
-            return position > 0 && position < size && text_[position].isLowSurrogate() &&
-                   text_[position - 1].isHighSurrogate();
-        };
-        if (splits(from)) --from;
-        if (splits(to)) ++to;
-        if (from != to || !commit.isEmpty()) {
-            Replace(from, to, commit, true);
-            // Text taken away without a commit leaves the caret where it
-            // stood among what is left.
-            if (commit.isEmpty()) {
-                cursor_ = anchor_ = at <= from ? at : at >= to ? at - (to - from) : from;
-                undo_.cursorAfter = undo_.anchorAfter = cursor_;
-            }
-        }
-    }
-    const int surrounding = std::max(0, cursor_ - SurroundingText);
+    const QString commit = event->commitString();
+    model_.InputMethodCommit(Utf16(commit), static_cast<int>(event->replacementStart()),
+                             static_cast<int>(event->replacementLength()),
+                             event->preeditString() != preedit_);
+    const int surrounding = model_.SurroundingStart();
     preedit_ = event->preeditString();
     preeditCursor_ = static_cast<int>(preedit_.size());
     preeditFormats_.clear();
@@ -895,13 +493,11 @@ void TQtEdit::inputMethodEvent(QInputMethodEvent* event) {
             preeditCursor_ = std::clamp(a.start, 0, static_cast<int>(preedit_.size()));
         } else if (a.type == QInputMethodEvent::Selection && preedit_.isEmpty()) {
             // Counted in the surrounding text the input method was given.
-            const int size = static_cast<int>(text_.size());
-            anchor_ = std::clamp(surrounding + a.start, 0, size);
-            cursor_ = std::clamp(surrounding + a.start + a.length, 0, size);
+            model_.InputMethodSelect(surrounding + a.start, surrounding + a.start + a.length);
         }
     }
     ViewChanged();
-    RestartBlink();
+    CaretMoved();
     event->accept();
 }
 
@@ -915,12 +511,15 @@ void TQtEdit::CommitPreedit() {
     preedit_.clear();
     preeditFormats_.clear();
     preeditCursor_ = 0;
-    Type(text);
+    model_.Type(Utf16(text));
     QGuiApplication::inputMethod()->reset();
 }
 
 QVariant TQtEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const int start = std::max(0, cursor_ - SurroundingText);
+    constexpr int Reach = TEditText::SurroundingText;
+    const std::u16string_view text = model_.Text();
+    const int start = model_.SurroundingStart();
+    const int caret = model_.Caret();
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -930,19 +529,19 @@ QVariant TQtEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return cursor_ - start;
+        return caret - start;
     case Qt::ImAbsolutePosition:
-        return cursor_;
+        return caret;
     case Qt::ImTextBeforeCursor:
-        return text_.mid(start, cursor_ - start);
+        return ToQString(text.substr(start, caret - start));
     case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_, SurroundingText);
+        return ToQString(text.substr(caret, Reach));
     case Qt::ImAnchorPosition:
-        return std::clamp(anchor_ - start, 0, 2 * SurroundingText);
+        return std::clamp(model_.Anchor() - start, 0, 2 * Reach);
     case Qt::ImSurroundingText:
-        return text_.mid(start, 2 * SurroundingText);
+        return ToQString(text.substr(start, 2 * Reach));
     case Qt::ImCurrentSelection:
-        return selectedText().left(2 * SurroundingText);
+        return ToQString(model_.Selected().substr(0, 2 * Reach));
     case Qt::ImHints:
         return static_cast<int>(Qt::ImhNone);
     default:
@@ -960,13 +559,12 @@ void TQtEdit::mousePressEvent(QMouseEvent* event) {
             (point - tripleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
             tripleClick_.stop();
             selectAll();
-            Copy(true);
             return;
         }
         const bool extend = event->modifiers() & Qt::ShiftModifier;
         MoveTo(position, extend);
         dragging_ = true;
-        wordFrom_ = wordTo_ = -1;
+        word_ = {-1, -1};
     } else if (event->button() == Qt::MiddleButton) {
         MoveTo(position, false);
     } else {
@@ -974,39 +572,19 @@ void TQtEdit::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-// The word at a position, without the spaces after it, as a line edit
-// selects it on a double click.
-std::pair<int, int> TQtEdit::WordAt(int position) const {
-    const int from = PreviousWord(std::min(position + 1, static_cast<int>(text_.size())));
-    int to = NextWord(from);
-    while (to > position && to > from && IsSpace(text_[to - 1]))
-        --to;
-    return {from, to};
-}
-
+// After a double click the selection grows by whole words.
 void TQtEdit::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return;
     const int position = PositionAt(event->position().toPoint());
-    if (wordFrom_ < 0) return MoveTo(position, true);
-    // After a double click the selection grows by whole words.
-    if (position < wordFrom_) {
-        anchor_ = wordTo_;
-        cursor_ = WordAt(position).first;
-    } else if (position > wordTo_) {
-        const auto [from, to] = WordAt(position);
-        anchor_ = wordFrom_;
-        cursor_ = position == from ? position : to;
-    } else {
-        anchor_ = wordFrom_;
-        cursor_ = wordTo_;
-    }
-    RestartBlink();
+    if (word_.first < 0) return MoveTo(position, true);
+    model_.SelectWordsTo(word_, position);
+    CaretMoved();
 }
 
 void TQtEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragging_ = false;
-        Copy(true);
+        CopyToPrimarySelection();
     } else if (event->button() == Qt::MiddleButton) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (clipboard->supportsSelection()) Insert(clipboard->text(QClipboard::Selection));
@@ -1015,46 +593,27 @@ void TQtEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TQtEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    const auto [from, to] = WordAt(PositionAt(event->position().toPoint()));
-    setSelection(from, to - from);
-    wordFrom_ = from;
-    wordTo_ = to;
+    word_ = model_.WordAt(PositionAt(event->position().toPoint()));
+    setSelection(word_.first, word_.second - word_.first);
     dragging_ = true;
     tripleClick_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
     tripleClickAt_ = event->position().toPoint();
-    Copy(true);
 }
-
-namespace {
-// Whether "Beillesztes" can paste, known without waiting on the program
-// that holds the clipboard: only the clipboard this program holds, or one
-// kept in the process (as off screen), is read; another program's is
-// taken to have text, as asking it could hang the menu for seconds.
-bool ClipboardMayHaveText() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString platform = QGuiApplication::platformName();
-    if (clipboard->ownsClipboard() || platform == u"offscreen" || platform == u"minimal") {
-        const QMimeData* data = clipboard->mimeData();
-        return data && data->hasText() && !data->text().isEmpty();
-    }
-    return true;
-}
-} // namespace
 
 void TQtEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setFont(DesktopFont(&menu));
     const bool selected = hasSelectedText();
-    menu.addAction("Visszavonas", this, &TQtEdit::Undo)->setEnabled(undo_.valid);
+    menu.addAction("Visszavonas", this, [this] { model_.Undo(); })->setEnabled(model_.CanUndo());
     menu.addSeparator();
-    menu.addAction("Kivagas", this, [this] { Copy(false), DeleteSelection(); })
+    menu.addAction("Kivagas", this, [this] { Copy(), model_.DeleteSelection(); })
         ->setEnabled(selected);
-    menu.addAction("Masolas", this, [this] { Copy(false); })->setEnabled(selected);
+    menu.addAction("Masolas", this, [this] { Copy(); })->setEnabled(selected);
     menu.addAction("Beillesztes", this, [this] { Insert(QGuiApplication::clipboard()->text()); })
         ->setEnabled(ClipboardMayHaveText());
-    menu.addAction("Torles", this, &TQtEdit::DeleteSelection)->setEnabled(selected);
+    menu.addAction("Torles", this, [this] { model_.DeleteSelection(); })->setEnabled(selected);
     menu.addSeparator();
-    menu.addAction("Mindet kijeloli", this, &TQtEdit::selectAll)->setEnabled(!text_.isEmpty());
+    menu.addAction("Mindet kijeloli", this, &TQtEdit::selectAll)->setEnabled(model_.Size() > 0);
     // From the keyboard, the menu opens at the caret.
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
@@ -1069,7 +628,7 @@ void TQtEdit::focusInEvent(QFocusEvent* event) {
          reason == Qt::ShortcutFocusReason) &&
         !hasSelectedText())
         selectAll();
-    RestartBlink();
+    CaretMoved();
     QWidget::focusInEvent(event);
 }
 
@@ -1078,7 +637,7 @@ void TQtEdit::focusInEvent(QFocusEvent* event) {
 void TQtEdit::focusOutEvent(QFocusEvent* event) {
     CommitPreedit();
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        anchor_ = cursor_;
+        model_.Deselect();
     blink_.stop();
     caretShown_ = false;
     update();
@@ -1089,18 +648,6 @@ void TQtEdit::timerEvent(QTimerEvent* event) {
     if (event->timerId() == tripleClick_.timerId()) return tripleClick_.stop();
     if (event->timerId() != blink_.timerId()) return QWidget::timerEvent(event);
     caretShown_ = !caretShown_;
-    update();
-}
-
-// The caret shows at once after it moves, then blinks; it stays still
-// where the desktop asks for no blinking.
-void TQtEdit::RestartBlink() {
-    TellCaretMoved();
-    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
-    caretShown_ = true;
-    blink_.stop();
-    const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;
-    if (hasFocus() && period > 0) blink_.start(period, this);
     update();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "EditText.h"
 #include "Native.h"
+#include "QtEditAccessible.h"
 
 #include <QBasicTimer>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // The Qt controls behind TLabel and TEdit.
@@ -31,34 +34,38 @@ public:
 
 // A single-line, editable box with no length limit of its own.
 //
-// It keeps its text as one string and lays out only the part in view (with
-// Qt's text layout), which starts at a character, as in the classic edit
-// box: a box holding megabytes costs no more to paint, blink or type into
-// than a short one. Qt's line edit would shape the whole text on every
-// change and paint. Where the two are meant to behave alike, the line edit
-// is the model; they differ in select-all on Tab, one step of undo (a
-// second undo redoes), a paste keeping its first line, and left-to-right
-// display as a whole.
+// Its text, caret, selection, undo and steps are a TEditText; the box lays
+// out only the part of the text in view (with Qt's text layout), which
+// starts at a character, as in the classic edit box: a box holding
+// megabytes costs no more to paint, blink or type into than a short one.
+// Qt's line edit would shape the whole text on every change and paint.
+// Where the two are meant to behave alike, the line edit is the model; they
+// differ in select-all on Tab, one step of undo (a second undo redoes), a
+// paste keeping its first line, and left-to-right display as a whole.
 class TQtEdit : public QWidget, public TNativeEdit {
 public:
     explicit TQtEdit(QWidget* parent);
 
-    std::string Text() const override { return text_.toStdString(); }
+    std::string Text() const override { return TextView().toUtf8().toStdString(); }
     void SetText(const std::string& text) override { setText(QString::fromStdString(text)); }
     TBounds Bounds() const override;
     void SetBounds(const TBounds& bounds) override;
 
-    const QString& text() const { return text_; }
+    const TEditText& Model() const { return model_; }
+
+    // The text as a line edit gives it (a copy), and without a copy.
+    QString text() const;
+    QStringView TextView() const;
     void setText(const QString& text);
 
     // Text height plus eight border heights: the box follows its font.
     static int BoxHeight(const QFont& font);
 
-    int cursorPosition() const { return cursor_; }
+    int cursorPosition() const { return model_.Caret(); }
     void setCursorPosition(int position) { MoveTo(position, false); }
-    bool hasSelectedText() const { return anchor_ != cursor_; }
-    int selectionStart() const { return std::min(anchor_, cursor_); }
-    int selectionEnd() const { return std::max(anchor_, cursor_); }
+    bool hasSelectedText() const { return model_.HasSelection(); }
+    int selectionStart() const { return model_.SelectionStart(); }
+    int selectionEnd() const { return model_.SelectionEnd(); }
     QString selectedText() const;
     void setSelection(int start, int length);
     void selectAll();
@@ -74,7 +81,7 @@ public:
 
     // The first character in view, the position nearest to a point, and
     // where a character is drawn (empty when out of view).
-    int FirstVisible() const { return first_; }
+    int FirstVisible() const { return model_.FirstInView(); }
     int PositionAt(QPoint point) const;
     QRect CharacterRect(int position) const;
 
@@ -97,59 +104,31 @@ protected:
 private:
     void HandleKey(QKeyEvent* event);
     void MoveTo(int position, bool extend);
-    std::pair<int, int> WordAt(int position) const;
-    void Replace(int from, int to, const QString& with, bool typing = false);
-    void Type(const QString& text);
     void DeleteSelection();
     void CommitPreedit();
-    void Copy(bool primarySelection) const;
-    int NextPosition(int position) const;
-    int PreviousPosition(int position) const;
-    int NextWord(int position) const;
-    int PreviousWord(int position) const;
+    void Copy() const;
+    void CopyToPrimarySelection() const;
     QRect TextRect() const;
     int TextTop() const;
-    int ClusterStart(int position) const;
     qreal Width(int from, int to) const;
     qreal PreeditWidth() const;
-    int ViewEnd() const;
     const QTextLayout& View() const;
     void ViewChanged();
     int LayoutPosition(int position) const;
     qreal CaretX() const;
-    void ScrollToCursor();
-    void Changed();
-    void TellTextChanged(int at, const QString& removed, const QString& inserted);
-    void TellCaretMoved();
-    void RestartBlink();
+    void TextChanged(int at, std::u16string_view removed, std::u16string_view inserted);
+    void CaretMoved();
 
-    QString text_;
-    int cursor_ = 0;
-    int anchor_ = 0; // the other end of the selection; equal to cursor_ when none
-    int first_ = 0;  // the first character in view
+    TEditText model_;
+    TEditAnnouncer announcer_{this};
     mutable std::unique_ptr<QTextLayout> view_; // the characters in view, laid out
     mutable int viewFirst_ = 0;
     mutable int viewEnd_ = 0;
     QString preedit_; // the input method's composition, shown at the caret
     int preeditCursor_ = 0;
     QList<QTextLayout::FormatRange> preeditFormats_;
-    // The last edit, which undo takes back whole: a run of typing, a paste,
-    // a deletion. It holds what changed, not the whole text.
-    struct Edit {
-        bool valid = false;
-        int at = 0;
-        QString removed;
-        QString inserted;
-        int cursorBefore = 0, anchorBefore = 0, cursorAfter = 0, anchorAfter = 0;
-    };
-    Edit undo_;
-    bool typing_ = false; // the last edit is a run of typing that goes on
-    // What a screen reader last heard of the caret and selection (-1: none).
-    int toldCursor_ = 0;
-    int toldStart_ = -1;
-    int toldEnd_ = -1;
     bool dragging_ = false;
-    int wordFrom_ = -1, wordTo_ = -1; // the word a double click selected, while dragging on
+    std::pair<int, int> word_{-1, -1}; // the word a double click selected, while dragging on
     QBasicTimer tripleClick_;
     QPoint tripleClickAt_;
     bool caretShown_ = false;

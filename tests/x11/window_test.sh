@@ -209,8 +209,33 @@ TABLE
 key Tab Tab Tab Tab Tab Tab Tab Tab
 check "alt+shift+r b: the bubble sort ran" "$(clipboard)" "[0-9]( [0-9]){9}"
 
-# Keyboard mode shows which bar entry has the keyboard.
+# What the user selects in a box reaches X11's primary selection, by the
+# keyboard and by the mouse, as in a line edit. The input box holds "12 345"
+# from x 82 of the content (below a 27-pixel menu bar), "345" about 15 to 33
+# pixels into the text.
 read -r cx cy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {print x, $4}')
+primary() { xclip -o -selection primary 2>/dev/null; }
+text_y=$((cy + 27 + 26))
+xdotool mousemove $((cx + 90)) $text_y click 1
+sleep 0.2
+key ctrl+a
+typed "12 345"
+key shift+Left shift+Left
+check "Shift+arrows put the selection into the primary selection" "$(primary)" "45"
+xdotool mousemove $((cx + 82 + 24)) $text_y click --repeat 2 --delay 80 1
+sleep 0.3
+check "a double click puts its word there" "$(primary)" "345"
+sleep 1 # the next click is no triple click
+xdotool click --repeat 3 --delay 80 1
+sleep 0.3
+check "a triple click puts the whole text there" "$(primary)" "12 345"
+key End shift+Left
+check "(a keyboard selection between)" "$(primary)" "5"
+xdotool mousemove $((cx + 83)) $text_y mousedown 1 mousemove $((cx + 135)) $text_y mouseup 1
+sleep 0.3
+check "a drag puts what it selected there" "$(primary)" "12 345"
+
+# Keyboard mode shows which bar entry has the keyboard.
 bar() { import -window root -crop "240x22+$cx+$cy" +repage "$SHOTS/$1.png"; }
 bar bar-idle
 key alt

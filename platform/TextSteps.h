@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+// Where the lines, words and characters of an edit box's text end. Text is
+// UTF-16 and positions count its code units, as the toolkits' strings do.
+// No toolkit: the boundaries between characters as the reader sees them
+// (grapheme clusters) come from a function the caller gives.
+
+// The first line of a text: a single-line box takes no more of what is
+// typed or pasted.
+std::u16string_view FirstLine(std::u16string_view text);
+
+// Word steps as Qt's line edit takes them: a run of punctuation is a word of
+// its own, and the spaces after a word belong to it.
+int NextWordStart(std::u16string_view text, int position);
+int PreviousWordStart(std::u16string_view text, int position);
+
+// The word at a position, without the spaces after it, as a double click
+// selects it: [first, second).
+std::pair<int, int> WordAt(std::u16string_view text, int position);
+
+// The boundary between characters after (`forward`) or before `position` in
+// a stretch of text, counted in the stretch; -1 when there is none. The
+// stretch's ends count as boundaries.
+using TCharacterBoundary =
+    std::function<int(std::u16string_view stretch, int position, bool forward)>;
+
+// Code points, never half of a surrogate pair: the boundary for a back end
+// without grapheme rules of its own.
+int CodePointBoundary(std::u16string_view stretch, int position, bool forward);
+
+// Steps over whole characters, each looked for in a stretch of 64 code
+// units either side of the position, never through megabytes: a character
+// longer than that is stepped through in pieces.
+int NextCharacter(std::u16string_view text, int position, const TCharacterBoundary& boundary);
+int PreviousCharacter(std::u16string_view text, int position, const TCharacterBoundary& boundary);
+
+// The nearest boundary between characters at or after a position.
+int CharacterStart(std::u16string_view text, int position, const TCharacterBoundary& boundary);
