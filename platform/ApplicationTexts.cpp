@@ -238,15 +238,18 @@ std::string BrokenForDisplay(const std::string& text, int width, const TTextWidt
     return broken.append(text, lineStart);
 }
 
-std::string LaidOutForDisplay(const std::string& message, int width, int lines,
+std::string LaidOutForDisplay(const std::string& message, int width, int widest, int lines,
                               const TTextWidth& widthOf) {
     constexpr std::size_t Least = 200; // a screen that holds less is not worth more cuts
+    const auto fitting = static_cast<std::size_t>(std::max(lines, 1));
     for (std::size_t limit = DisplayLimit;;) {
-        std::string laidOut = BrokenForDisplay(ShortenedForDisplay(message, limit), width, widthOf);
-        const auto count =
-            static_cast<std::size_t>(std::count(laidOut.begin(), laidOut.end(), '\n')) + 1;
-        const std::size_t fitting = lines > 0 ? static_cast<std::size_t>(lines) : 1;
-        if (count <= fitting || limit <= Least) return laidOut;
+        const std::string shortened = ShortenedForDisplay(message, limit);
+        std::size_t count = 0;
+        for (const int w : {width, std::max(width, widest)}) {
+            std::string laidOut = BrokenForDisplay(shortened, w, widthOf);
+            count = static_cast<std::size_t>(std::count(laidOut.begin(), laidOut.end(), '\n')) + 1;
+            if (count <= fitting || limit <= Least) return laidOut;
+        }
         // What fits, measured in characters, with room for the line that
         // says how many were left out.
         limit = std::max(Least, limit * fitting / count * 9 / 10);

@@ -39,10 +39,11 @@ using TTextWidth = std::function<int(std::string_view)>;
 // message's own line breaks stay. UTF-8 in and out.
 std::string BrokenForDisplay(const std::string& text, int width, const TTextWidth& widthOf);
 
-// The error box's text laid out for a screen: shortened to DisplayLimit,
-// broken into lines no wider than `width`, and where more than `lines`
-// lines would remain, shortened further until they fit.
-std::string LaidOutForDisplay(const std::string& message, int width, int lines,
+// The error box's text laid out for a screen: shortened to DisplayLimit and
+// broken into lines no wider than `width`, or where more than `lines` lines
+// would come of that, no wider than `widest`; where they still would, the
+// message is shortened further until they fit.
+std::string LaidOutForDisplay(const std::string& message, int width, int widest, int lines,
                               const TTextWidth& widthOf);
 
 // The error box's text as drawn: the quoted input (from the first "'" to

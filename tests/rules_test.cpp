@@ -265,24 +265,27 @@ TEST(BrokenForDisplay, OnlyLineBreaksAreAdded) {
     }
 }
 
-TEST(LaidOutForDisplay, WholeWhereItFitsShortenedFurtherWhereNot) {
+TEST(LaidOutForDisplay, WholeWhereItFitsWiderOrShortenedFurtherWhereNot) {
     const auto widthOf = [](std::string_view) { return 1; };
     const auto lineCount = [](const std::string& s) {
         return std::count(s.begin(), s.end(), '\n') + 1;
     };
     const std::string message = "'" + std::string(2000, '9') + "' is not a valid integer value.";
     // 100 characters a line: 21 lines.
-    EXPECT_EQ(LaidOutForDisplay(message, 100, 21, widthOf),
+    EXPECT_EQ(LaidOutForDisplay(message, 100, 200, 21, widthOf),
               BrokenForDisplay(message, 100, widthOf));
-    // Ten lines hold less: cut in the middle, its ends kept.
-    const std::string fitted = LaidOutForDisplay(message, 100, 10, widthOf);
-    EXPECT_LE(lineCount(fitted), 10);
+    // Fewer fit: the widest lines, 200 characters, give 11.
+    EXPECT_EQ(LaidOutForDisplay(message, 100, 200, 11, widthOf),
+              BrokenForDisplay(message, 200, widthOf));
+    // Fewer still: cut in the middle, its ends kept.
+    const std::string fitted = LaidOutForDisplay(message, 100, 200, 5, widthOf);
+    EXPECT_LE(lineCount(fitted), 5);
     EXPECT_TRUE(fitted.starts_with("'999")) << fitted;
     EXPECT_TRUE(fitted.ends_with("' is not a valid integer value.")) << fitted;
     EXPECT_NE(fitted.find(" characters left out "), std::string::npos);
     // Past the limit it is cut whatever the screen holds.
     const std::string huge = "'" + std::string(1 << 20, '9') + "' is not a valid integer value.";
-    EXPECT_EQ(LaidOutForDisplay(huge, 100, 1000, widthOf),
+    EXPECT_EQ(LaidOutForDisplay(huge, 100, 200, 1000, widthOf),
               BrokenForDisplay(ShortenedForDisplay(huge), 100, widthOf));
 }
 
