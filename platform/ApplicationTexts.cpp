@@ -260,6 +260,16 @@ std::string IsolatedForDrawing(const std::string& text) {
     const std::size_t first = text.find('\'');
     const std::size_t last = text.rfind('\'');
     if (first == std::string::npos || last == first) return text;
+    // Without a direction control the input's own text stays within its
+    // quotes, and the drawn text is the message itself (a face without
+    // the controls' glyphs, as Wine's, would show them).
+    bool controlled = false;
+    for (std::size_t at = first + 1; at < last && !controlled;) {
+        const auto [c, length] = Decode(text, at);
+        controlled = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        at += length;
+    }
+    if (!controlled) return text;
     const std::string firstStrongIsolate = "\u2068", popIsolate = "\u2069";
     std::string result = text.substr(0, first + 1) + firstStrongIsolate;
     // An isolate the input opens is closed before ours; a pop the input

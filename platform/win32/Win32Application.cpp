@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 #include "SysUtils.h"
+#include "Win32ErrorBox.h"
 #include "Win32Forms.h"
 #include "Win32Text.h"
 
@@ -176,7 +177,6 @@ void TApplication::ShowException(const std::exception& error) {
     const HWND focus = GetFocus();
     HWND owner = GetActiveWindow();
     if (!owner && mainForm_) owner = mainForm_->Native()->Handle();
-    const std::wstring text = Utf16(ShortenedForDisplay(ErrorBoxText(MessageOf(error))));
-    MessageBoxW(owner, text.c_str(), Utf16(title_).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    ShowErrorBox(owner, title_, ErrorBoxText(MessageOf(error)));
     if (focus && IsWindow(focus)) SetFocus(focus);
 }
