@@ -294,11 +294,16 @@ behaviour() {
     [[ $(text_of "$(box 1)") == "$sum" ]] || fail "a command after the error box"
 
     # A long input is quoted whole, in lines that keep the box inside the
-    # screen; Ctrl+C in the box copies the whole message, not its lines.
-    local digits typed text x y w h bx by bw bh
-    for digits in 60 200 2000; do
+    # screen, up to 3000 characters, and past that with its middle left out;
+    # Ctrl+C in the box copies the whole message, not its lines.
+    local digits typed message shown text x y w h bx by bw bh
+    for digits in 60 200 2000 4096; do
         head -c "$digits" /dev/zero | tr '\0' 9 >"$work/long.txt"
         typed=$(<"$work/long.txt")
+        message="'$typed' is not a valid integer value."
+        shown=$message
+        ((${#message} <= 3000)) ||
+            shown="${message:0:1500}… $((${#message} - 3000)) characters left out …${message: -1500}"
         wine_session_clipboard "$work/long.txt"
         focus_box 2
         xdotool key Tab shift+Tab ctrl+v
@@ -306,8 +311,7 @@ behaviour() {
         probe wait-msgbox >/dev/null || fail "no error box for $digits digits"
         out=$(probe msgbox)
         text=$(sed -n 's/^msgbox .* text="\([^"]*\)" icon=.*/\1/p' <<<"$out")
-        [[ ${text//\\n/} == "'$typed' is not a valid integer value." ]] ||
-            fail "$digits digits: the box shows '$text'"
+        [[ ${text//\\n/} == "$shown" ]] || fail "$digits digits: the box shows '$text'"
         IFS=, read -r x y w h < <(sed -n 's/^msgbox .* rect=\([-0-9,]*\) text-rect=.*/\1/p' <<<"$out")
         ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) ||
             fail "$digits digits: the box at $x,$y sized $w x $h leaves the screen"
@@ -317,7 +321,7 @@ behaviour() {
         shot "long-error-$digits"
         xdotool key ctrl+c
         sleep 0.3
-        [[ $(xclip -o -selection clipboard | grep -cxF "'$typed' is not a valid integer value.") -eq 1 ]] ||
+        [[ $(xclip -o -selection clipboard | grep -cxF "$message") -eq 1 ]] ||
             fail "$digits digits: Ctrl+C in the box does not copy the whole message"
         xdotool key Return
         probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
