@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -242,11 +243,17 @@ std::string LaidOutForDisplay(const std::string& message, int width, int widest,
                               const TTextWidth& widthOf) {
     constexpr std::size_t Least = 200; // a screen that holds less is not worth more cuts
     const auto fitting = static_cast<std::size_t>(std::max(lines, 1));
+    std::unordered_map<std::string, int> widths; // each character measured once
+    const TTextWidth measured = [&](std::string_view character) {
+        const auto [known, added] = widths.try_emplace(std::string(character), 0);
+        if (added) known->second = widthOf(character);
+        return known->second;
+    };
     for (std::size_t limit = DisplayLimit;;) {
         const std::string shortened = ShortenedForDisplay(message, limit);
         std::size_t count = 0;
         for (const int w : {width, std::max(width, widest)}) {
-            std::string laidOut = BrokenForDisplay(shortened, w, widthOf);
+            std::string laidOut = BrokenForDisplay(shortened, w, measured);
             count = static_cast<std::size_t>(std::count(laidOut.begin(), laidOut.end(), '\n')) + 1;
             if (count <= fitting || limit <= Least) return laidOut;
         }
