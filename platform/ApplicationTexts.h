@@ -16,9 +16,9 @@ std::string TitleFromFileName(const std::string& path);
 std::string ErrorBoxText(const std::string& message);
 
 // The longest message, in characters (code points), that the error box shows
-// whole: at the screen's pixels per inch, with lines half a work area of
-// 1024 x 768 pixels wide, it fits on such a screen in the widest common
-// characters.
+// whole: one this long, in digits or Latin letters, fits a screen of
+// 1024 x 768 pixels at 96 pixels per inch. A smaller screen, or wider
+// characters, holds less (LaidOutForDisplay).
 inline constexpr std::size_t DisplayLimit = 3000;
 
 // A message fit for a box on screen: one of more than `limit` characters

@@ -85,8 +85,8 @@ void OpenMissingStandardDescriptors() {
 
 // Draws a message box's text left to right with the typed input isolated
 // (IsolatedForDrawing), in place of the label's own drawing: the label keeps
-// the message itself, which the box reports, copies and gives to a screen
-// reader.
+// the text without the isolate's marks, which the box reports and gives to
+// a screen reader.
 class IsolatedTextPainter : public QObject {
 public:
     IsolatedTextPainter(QLabel* label, QString drawn) : QObject(label), drawn_(std::move(drawn)) {
@@ -209,7 +209,7 @@ std::string LaidOutForBox(QMessageBox& box, QLabel& label, const QWidget* owner,
     // pixels wide, and never wider than the screen less 480 pixels, nor
     // than 1000 pixels, where it is wider.
     const int boxLimit = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
-    constexpr int ManagerFrame = 48; // a window manager's title bar and borders, generously
+    constexpr int ManagerFrame = 48; // a window manager's title bar or borders, generously
     const QFontMetrics metrics(label.font());
     const int lines = (area.height() - chrome.height() - ManagerFrame) / metrics.lineSpacing();
     return LaidOutForDisplay(message, std::min(area.width() / 2, boxLimit) - chrome.width(),
