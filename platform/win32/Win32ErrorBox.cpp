@@ -3,6 +3,8 @@
 #include "ApplicationTexts.h"
 #include "Win32Text.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -59,7 +61,7 @@ RECT RectIn(HWND parent, HWND child) {
 
 // Makes the box as tall as its text drawn at the width it has. Wine sizes
 // its box for the text broken at its own, narrower width, where each of our
-// lines counts twice; a box sized right already (Windows') stays as it is.
+// lines counts twice; a box sized right already stays as it is.
 void FitToText(HWND box) {
     HWND text = nullptr; // the one static control with text: the message
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -80,7 +82,14 @@ void FitToText(HWND box) {
               DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     SelectObject(dc, previous);
     ReleaseDC(text, dc);
-    const int excess = (place.bottom - place.top) - (needed.bottom - needed.top);
+    // Never shorter than the icon beside it: a box laid out around its icon
+    // stays as it is.
+    int least = needed.bottom - needed.top;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const RECT r = RectIn(box, child);
+        if (child != text && r.top < place.bottom) least = std::max(least, int(r.bottom - r.top));
+    }
+    const int excess = (place.bottom - place.top) - least;
     if (excess <= 0) return;
     constexpr UINT Keep = SWP_NOZORDER | SWP_NOACTIVATE;
     const int middle = (place.top + place.bottom) / 2;
@@ -94,8 +103,7 @@ void FitToText(HWND box) {
                                                                         : 0;
         if (up) SetWindowPos(child, nullptr, r.left, r.top - up, 0, 0, Keep | SWP_NOSIZE);
     }
-    SetWindowPos(text, nullptr, 0, 0, place.right - place.left, needed.bottom - needed.top,
-                 Keep | SWP_NOMOVE);
+    SetWindowPos(text, nullptr, 0, 0, place.right - place.left, least, Keep | SWP_NOMOVE);
     RECT outer{};
     GetWindowRect(box, &outer);
     SetWindowPos(box, nullptr, outer.left, outer.top + excess / 2, outer.right - outer.left,
