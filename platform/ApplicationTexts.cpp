@@ -1,7 +1,8 @@
 #include "ApplicationTexts.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
@@ -76,33 +77,65 @@ std::string Encode(char32_t c) {
     return s;
 }
 
-struct CodePoint {
-    std::size_t offset;
-    char32_t value;
-};
-
-std::vector<CodePoint> CodePoints(const std::string& s) {
-    std::vector<CodePoint> points;
-    for (std::size_t at = 0; at < s.size();) {
-        const auto [value, length] = Decode(s, at);
-        points.push_back({at, value});
-        at += length;
-    }
-    return points;
+// Code points that end a paragraph for the direction of text: lines and
+// paragraphs are ordered each on its own.
+bool EndsParagraph(char32_t c) {
+    return c == '\n' || c == '\r' || (c >= 0x1C && c <= 0x1E) || c == 0x85 || c == 0x2029;
 }
 
-// Whether a cut before code point k falls between two whole characters.
-bool IsBoundary(const std::vector<CodePoint>& p, std::size_t k) {
-    if (k == 0 || k >= p.size()) return true;
-    if (ExtendsPrevious(p[k].value) || p[k - 1].value == 0x200D) return false;
-    if (p[k - 1].value == '\r' && p[k].value == '\n') return false;
-    if (IsRegionalIndicator(p[k].value)) { // flags are pairs of indicators
-        std::size_t run = 0;
-        while (run < k && IsRegionalIndicator(p[k - 1 - run].value))
-            ++run;
-        return run % 2 == 0;
+// The start of the code point that ends at `end`, a place the walk forward
+// with Decode stops at: a continuation byte that no valid sequence before
+// it takes in stands for itself, as it does forward.
+std::size_t PreviousStart(const std::string& s, std::size_t end) {
+    const auto continuation = [&](std::size_t k) {
+        return (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
+    };
+    std::size_t lead = end - 1;
+    while (lead > 0 && end - lead < 4 && continuation(lead))
+        --lead;
+    if (!continuation(lead) && Decode(s, lead).second == end - lead) return lead;
+    return end - 1;
+}
+
+// The end of the character (grapheme) that starts at `at`, and how many
+// code points it holds.
+std::pair<std::size_t, std::size_t> CharacterEnd(const std::string& s, std::size_t at) {
+    auto [previous, length] = Decode(s, at);
+    std::size_t end = at + length, count = 1;
+    bool pairedIndicators = false; // a flag is two indicators, no more
+    while (end < s.size()) {
+        const auto [next, nextLength] = Decode(s, end);
+        const bool indicators = IsRegionalIndicator(previous) && IsRegionalIndicator(next);
+        const bool lineBreak = previous == '\r' && next == '\n';
+        if (!lineBreak && EndsParagraph(previous)) break; // nothing joins a line's end
+        if (!ExtendsPrevious(next) && previous != 0x200D && !lineBreak &&
+            !(indicators && !pairedIndicators))
+            break;
+        pairedIndicators = pairedIndicators || indicators;
+        previous = next;
+        end += nextLength;
+        ++count;
     }
-    return true;
+    return {end, count};
+}
+
+// Whether a character boundary lies at `at`, as the walk from the start with
+// CharacterEnd finds it, looking only at what comes just before.
+bool IsBoundary(const std::string& s, std::size_t at) {
+    if (at == 0 || at >= s.size()) return true;
+    const char32_t before = Decode(s, PreviousStart(s, at)).first;
+    const char32_t after = Decode(s, at).first;
+    if (before == '\r' && after == '\n') return false;
+    if (EndsParagraph(before)) return true;
+    if (ExtendsPrevious(after) || before == 0x200D) return false;
+    if (!IsRegionalIndicator(before) || !IsRegionalIndicator(after)) return true;
+    std::size_t run = 0; // indicators just before: flags pair them from the run's start
+    for (std::size_t k = at; k > 0;) {
+        k = PreviousStart(s, k);
+        if (!IsRegionalIndicator(Decode(s, k).first)) break;
+        ++run;
+    }
+    return run % 2 == 0;
 }
 
 } // namespace
@@ -137,32 +170,130 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
-std::string ShortenedForDisplay(const std::string& text) {
-    constexpr std::size_t Head = 48; // characters (code points) kept at each end
-    constexpr std::size_t Tail = 40;
-    const std::vector<CodePoint> points = CodePoints(text);
-    if (points.size() <= Head + Tail + 1) return text;
-    std::size_t head = Head;
-    while (!IsBoundary(points, head))
-        --head;
-    std::size_t tail = points.size() - Tail;
-    while (!IsBoundary(points, tail))
-        ++tail;
-    const std::size_t tailOffset = tail < points.size() ? points[tail].offset : text.size();
-    return text.substr(0, points[head].offset) + "\u2026" + text.substr(tailOffset);
+std::string ShortenedForDisplay(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text; // no more code points than bytes
+    std::size_t total = 0;
+    for (std::size_t at = 0; at < text.size(); at += Decode(text, at).second)
+        ++total;
+    if (total <= limit) return text;
+    const std::size_t keep = limit / 2; // code points at either end, at most
+    std::size_t headEnd = 0, head = 0;
+    for (;;) {
+        const auto [end, count] = CharacterEnd(text, headEnd);
+        if (head + count > keep) break;
+        headEnd = end;
+        head += count;
+    }
+    std::size_t tailStart = text.size(), tail = 0;
+    for (; tail < keep; ++tail)
+        tailStart = PreviousStart(text, tailStart);
+    for (; !IsBoundary(text, tailStart); --tail)
+        tailStart += Decode(text, tailStart).second;
+    return text.substr(0, headEnd) + "\n\u2026 " + std::to_string(total - head - tail) +
+           " characters left out \u2026\n" + text.substr(tailStart);
+}
+
+std::string BrokenForDisplay(const std::string& text, int width, const TTextWidth& widthOf) {
+    constexpr std::size_t None = std::string::npos;
+    std::string broken;
+    std::size_t lineStart = 0;     // of the line not yet written out
+    std::size_t afterSpace = None; // the break after the line's last space
+    int lineWidth = 0, widthToSpace = 0;
+    const auto breakAt = [&](std::size_t at) {
+        broken.append(text, lineStart, at - lineStart).push_back('\n');
+        lineStart = at;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = CharacterEnd(text, at).first;
+        const std::string_view character(text.data() + at, end - at);
+        if (EndsParagraph(Decode(text, at).first)) { // a line of the message's own
+            lineWidth = 0;
+            afterSpace = None;
+            at = end;
+            continue;
+        }
+        const int w = widthOf(character);
+        const bool space = character == " ";
+        while (!space && lineWidth > 0 && lineWidth + w > width) {
+            if (afterSpace != None) {
+                breakAt(afterSpace);
+                lineWidth -= widthToSpace;
+                afterSpace = None;
+            } else {
+                breakAt(at);
+                lineWidth = 0;
+            }
+        }
+        lineWidth += w;
+        if (space) {
+            afterSpace = end;
+            widthToSpace = lineWidth;
+            if (lineWidth > width) { // one space may end a full line, no more
+                breakAt(end);
+                lineWidth = 0;
+                afterSpace = None;
+            }
+        }
+        at = end;
+    }
+    return broken.append(text, lineStart);
+}
+
+std::string LaidOutForDisplay(const std::string& message, int width, int widest, int lines,
+                              const TTextWidth& widthOf) {
+    constexpr std::size_t Least = 200; // a screen that holds less is not worth more cuts
+    const auto fitting = static_cast<std::size_t>(std::max(lines, 1));
+    std::unordered_map<std::string, int> widths; // each character measured once
+    const TTextWidth measured = [&](std::string_view character) {
+        const auto [known, added] = widths.try_emplace(std::string(character), 0);
+        if (added) known->second = widthOf(character);
+        return known->second;
+    };
+    for (std::size_t limit = DisplayLimit;;) {
+        const std::string shortened = ShortenedForDisplay(message, limit);
+        std::size_t count = 0;
+        for (const int w : {width, std::max(width, widest)}) {
+            std::string laidOut = BrokenForDisplay(shortened, w, measured);
+            count = static_cast<std::size_t>(std::count(laidOut.begin(), laidOut.end(), '\n')) + 1;
+            if (count <= fitting || limit <= Least) return laidOut;
+        }
+        // What fits, measured in characters, with room for the line that
+        // says how many were left out.
+        limit = std::max(Least, limit * fitting / count * 9 / 10);
+    }
 }
 
 std::string IsolatedForDrawing(const std::string& text) {
     const std::size_t first = text.find('\'');
     const std::size_t last = text.rfind('\'');
     if (first == std::string::npos || last == first) return text;
+    // Without a direction control the input's own text stays within its
+    // quotes, and the drawn text is the message itself (a face without
+    // the controls' glyphs, as Wine's, would show them).
+    bool controlled = false;
+    for (std::size_t at = first + 1; at < last && !controlled;) {
+        const auto [c, length] = Decode(text, at);
+        controlled = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        at += length;
+    }
+    if (!controlled) return text;
     const std::string firstStrongIsolate = "\u2068", popIsolate = "\u2069";
     std::string result = text.substr(0, first + 1) + firstStrongIsolate;
     // An isolate the input opens is closed before ours; a pop the input
-    // holds beyond what it opened would close ours, and is left out.
+    // holds beyond what it opened would close ours, and is left out. A line
+    // ends every isolate: the next line of the input has one of its own.
     int open = 0;
     for (std::size_t at = first + 1; at < last;) {
         const auto [c, length] = Decode(text, at);
+        if (EndsParagraph(c)) {
+            for (; open >= 0; --open)
+                result += popIsolate;
+            open = 0;
+            const std::size_t end = CharacterEnd(text, at).first; // CR LF together
+            result.append(text, at, end - at).append(firstStrongIsolate);
+            at = end;
+            continue;
+        }
         const bool keep = c != 0x2069 || open > 0;
         if (c >= 0x2066 && c <= 0x2068) ++open;
         if (c == 0x2069 && open > 0) --open;

@@ -170,6 +170,13 @@ wait "$program" || true
 printf '\nIn-process timings (offscreen), median of 5 runs\n'
 QT_QPA_PLATFORM=offscreen "$BENCH/command_bench" 2>/dev/null
 
+# Fitting a long error message for its box: the peak memory it adds over
+# the message, a process for each size.
+printf '\nShortening a long error message\n'
+for mib in 1 10; do
+    "$BENCH/texts_bench" "$mib"
+done
+
 # The edit box beside Qt's line edit over a pasted long text, offscreen:
 # paste, End, a key typed at the start and Backspace at the end, each with
 # its repaint (median of 5 for the box, one run for the slow line edit), and

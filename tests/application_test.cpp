@@ -41,6 +41,7 @@ protected:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QList<QAbstractButton*>::size_type buttons = 0;
         bool modal = false, onScreen = false;
+        bool textFits = false; // every line of the text within the label
         QString button;
         Qt::WindowFlags flags;
         QImage drawn;   // the message as the box draws it
@@ -59,12 +60,17 @@ protected:
                     box->buttons().size(),
                     box->isModal(),
                     box->screen()->availableGeometry().contains(box->frameGeometry()),
+                    false,
                     box->buttons().front()->text(),
                     box->windowFlags(),
                     {},
                     {}};
-            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
                 seen.drawn = label->grab().toImage();
+                const QSize text = label->fontMetrics().size(0, label->text());
+                seen.textFits = text.width() <= label->contentsRect().width() &&
+                                text.height() <= label->contentsRect().height();
+            }
             QGuiApplication::clipboard()->clear();
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
             seen.copied = QGuiApplication::clipboard()->text();
@@ -135,13 +141,37 @@ TEST_F(ErrorBox, DrawsTheProgramsWordsInTheirOrderWhateverTheInputHolds) {
         << "no mark added";
 }
 
-TEST_F(ErrorBox, AMegabyteOfInputStillGivesASmallBoxOnScreen) {
-    form->Edit2->SetText(std::string(1 << 20, '9'));
-    const Seen seen = RunAndDismiss(form->megszamlalas1);
-    EXPECT_TRUE(seen.onScreen);
-    EXPECT_TRUE(seen.text.endsWith("' is not a valid integer value."));
-    EXPECT_EQ(form->Edit2->Text().size(), 1u << 20);
-    EXPECT_EQ(form->Edit5->Text(), "");
+// A long input is quoted whole, in lines that keep the box on the screen,
+// up to the limit; past it the middle is left out. The copy is always the
+// whole message.
+TEST_F(ErrorBox, LongInputShownWholeUpToTheLimitInABoxOnScreen) {
+    const QString rule = "---------------------------\n";
+    QString spaced;
+    for (int k = 0; k < 490; ++k)
+        spaced += "12345 "; // broken at spaces, widest lines: Qt's box would break them again
+    for (const QString& typed : {QString(60, u'9'), QString(200, u'9'), QString(2000, u'9'), spaced,
+                                 QString(1 << 20, u'9')}) {
+        form->Edit2->SetText(typed.toStdString());
+        const Seen seen = RunAndDismiss(form->megszamlalas1);
+        const QString message = "'" + typed + "' is not a valid integer value.";
+        const auto length = typed.size();
+        EXPECT_TRUE(seen.onScreen) << length << " typed";
+        EXPECT_TRUE(seen.textFits) << length << " typed";
+        if (static_cast<std::size_t>(message.size()) <= DisplayLimit) {
+            EXPECT_EQ(QString(seen.text).remove(u'\n'), message) << length << " typed";
+        } else {
+            const QString text = QString(seen.text).remove(u'\n');
+            EXPECT_TRUE(text.startsWith("'999")) << length << " typed";
+            EXPECT_TRUE(text.endsWith("9' is not a valid integer value."));
+            EXPECT_TRUE(text.contains(
+                QString(" %1 characters left out ").arg(message.size() - DisplayLimit)));
+        }
+        EXPECT_EQ(seen.copied,
+                  rule + seen.title + "\n" + rule + message + "\n" + rule + "OK\n" + rule)
+            << length << " typed";
+        EXPECT_EQ(form->Edit5->Text(), "");
+    }
+    EXPECT_EQ(form->Edit2->Text().size(), 1u << 20) << "the input box keeps the input";
 }
 
 } // namespace

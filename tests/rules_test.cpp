@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,12 +72,19 @@ TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
     EXPECT_EQ(ErrorBoxText("path/"), "path/.");
 }
 
+// The line that stands for the characters a shortened message leaves out.
+std::string LeftOut(std::size_t count) {
+    return "\n\xe2\x80\xa6 " + std::to_string(count) + " characters left out \xe2\x80\xa6\n";
+}
+
 // Whether `shown` holds a part of `unit` without the rest: with every whole
-// unit and the ellipsis taken out, only the filler letters may remain.
+// unit and the line of what was left out taken out, only the filler letters
+// may remain.
 bool CutsInside(std::string shown, const std::string& unit) {
-    for (const std::string& whole : {unit, std::string("\xe2\x80\xa6")})
-        for (std::size_t at; (at = shown.find(whole)) != std::string::npos;)
-            shown.erase(at, whole.size());
+    const std::size_t from = shown.find("\n\xe2\x80\xa6"), to = shown.find("\xe2\x80\xa6\n");
+    if (from != std::string::npos && to != std::string::npos) shown.erase(from, to + 4 - from);
+    for (std::size_t at; (at = shown.find(unit)) != std::string::npos;)
+        shown.erase(at, unit.size());
     return shown.find_first_not_of("ab") != std::string::npos;
 }
 
@@ -83,6 +92,9 @@ struct UnitCase {
     const char* name;
     const char* unit;
 };
+void PrintTo(const UnitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Shortened : public testing::TestWithParam<UnitCase> {};
 
@@ -91,9 +103,9 @@ TEST_P(Shortened, CutsOnlyBetweenWholeCharacters) {
     const std::string unit = GetParam().unit;
     for (std::size_t k = 0; k < 120; ++k) {
         const std::string text = std::string(k, 'a') + unit + std::string(120 - k, 'b');
-        const std::string shown = ShortenedForDisplay(text);
+        const std::string shown = ShortenedForDisplay(text, 88);
         ASSERT_FALSE(CutsInside(shown, unit)) << k << ": " << shown;
-        EXPECT_LT(shown.size(), 120u);
+        EXPECT_LE(shown.size(), 88u + 40u);
     }
 }
 
@@ -103,24 +115,178 @@ INSTANTIATE_TEST_SUITE_P(Characters, Shortened,
                                          UnitCase{"ZwjFamily",
                                                   "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"},
                                          UnitCase{"Flag", "\xf0\x9f\x87\xad\xf0\x9f\x87\xba"},
-                                         UnitCase{"SkinTone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd"}),
+                                         UnitCase{"SkinTone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd"},
+                                         UnitCase{"CarriageReturnLineFeed", "\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ShortenedForDisplay, LongTextKeepsItsStartAndEnd) {
+TEST(ShortenedForDisplay, WholeUpToTheLimitInCharactersNotBytes) {
     EXPECT_EQ(ShortenedForDisplay("short"), "short");
+    const std::string atLimit(DisplayLimit, '9');
+    EXPECT_EQ(ShortenedForDisplay(atLimit), atLimit);
+    std::string accented;
+    for (std::size_t k = 0; k < DisplayLimit; ++k)
+        accented += "\xc3\xa1"; // twice as many bytes as characters
+    EXPECT_EQ(ShortenedForDisplay(accented), accented);
+    EXPECT_EQ(ShortenedForDisplay(atLimit + "9"),
+              std::string(DisplayLimit / 2, '9') + LeftOut(1) + std::string(DisplayLimit / 2, '9'));
+}
+
+TEST(ShortenedForDisplay, LongTextKeepsItsStartAndEndAndSaysHowMuchWentMissing) {
     std::string message = "'";
     message.append(1 << 20, '1').append("' is not a valid integer value.");
-    const std::string shown = ShortenedForDisplay(message);
-    EXPECT_LT(shown.size(), 100u);
-    EXPECT_EQ(shown.rfind("'111", 0), 0u);
-    EXPECT_TRUE(shown.ends_with("' is not a valid integer value."));
-    EXPECT_NE(shown.find("\xe2\x80\xa6"), std::string::npos) << "an ellipsis marks the cut";
+    const std::size_t keep = DisplayLimit / 2;
+    EXPECT_EQ(ShortenedForDisplay(message), message.substr(0, keep) +
+                                                LeftOut(message.size() - 2 * keep) +
+                                                message.substr(message.size() - keep));
 }
 
 TEST(ShortenedForDisplay, BytesThatAreNotUtf8AreCharactersOfTheirOwn) {
-    const std::string text = std::string(200, '\xff');
-    EXPECT_EQ(ShortenedForDisplay(text),
-              std::string(48, '\xff') + "\xe2\x80\xa6" + std::string(40, '\xff'));
+    // Lone bytes of every kind, a stray continuation byte after a whole
+    // sequence included, at both ends.
+    const std::string odd = "\xff\xe2\x82\xac\x80\xc3";
+    std::string text;
+    for (int k = 0; k < 40; ++k)
+        text += odd; // four characters each
+    EXPECT_EQ(ShortenedForDisplay(text, 10), odd + "\xff" + LeftOut(150) + "\xc3" + odd);
+}
+
+// A seeded sweep against the pieces the text was made of: the ends kept are
+// the longest runs of whole pieces within half the limit, and the count
+// left out is what lies between.
+TEST(ShortenedForDisplay, SweepKeepsTheMostWholeCharactersAtEitherEnd) {
+    const std::vector<std::pair<std::string, std::size_t>> pieces{
+        {"a", 1},
+        {"\xc3\xa1", 1},
+        {"\xf0\x9f\x98\x80", 1},
+        {"e\xcc\x81", 2},
+        {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", 3},
+        {"\xf0\x9f\x87\xad\xf0\x9f\x87\xba", 2},
+        {"\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", 2},
+        {"\xff", 1},
+        {"\r\n", 2}};
+    std::mt19937 random(20);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::size_t> chosen(random() % 40);
+        std::string text;
+        std::size_t total = 0;
+        for (auto& k : chosen) {
+            k = random() % pieces.size();
+            text += pieces[k].first;
+            total += pieces[k].second;
+        }
+        const std::size_t limit = 2 + random() % 30, keep = limit / 2;
+        const std::string shown = ShortenedForDisplay(text, limit);
+        if (total <= limit) {
+            ASSERT_EQ(shown, text);
+            continue;
+        }
+        std::string head, tail;
+        std::size_t headCount = 0, tailCount = 0;
+        for (std::size_t k : chosen) {
+            if (headCount + pieces[k].second > keep) break;
+            head += pieces[k].first;
+            headCount += pieces[k].second;
+        }
+        for (auto k = chosen.rbegin(); k != chosen.rend(); ++k) {
+            if (tailCount + pieces[*k].second > keep) break;
+            tail.insert(0, pieces[*k].first);
+            tailCount += pieces[*k].second;
+        }
+        ASSERT_EQ(shown, head + LeftOut(total - headCount - tailCount) + tail)
+            << "round " << round << ", limit " << limit;
+    }
+}
+
+// Every character one unit wide, "W" five: lines broken at a width of a few
+// units show where each break goes.
+struct BreakCase {
+    const char* name;
+    const char* text;
+    int width;
+    const char* broken;
+};
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class Broken : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(Broken, LinesNoWiderThanTheWidth) {
+    const auto widthOf = [](std::string_view character) { return character == "W" ? 5 : 1; };
+    EXPECT_EQ(BrokenForDisplay(GetParam().text, GetParam().width, widthOf), GetParam().broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, Broken,
+    testing::Values(BreakCase{"FitsAsItIs", "abc def", 7, "abc def"},
+                    BreakCase{"AfterTheLastSpaceThatFits", "aaa bbb ccc", 8, "aaa bbb \nccc"},
+                    BreakCase{"RunWithoutSpacesBetweenCharacters", "aaaaaaaaaa", 4,
+                              "aaaa\naaaa\naa"},
+                    BreakCase{"LongRunAfterASpace", "ab cdefghij", 4, "ab \ncdef\nghij"},
+                    BreakCase{"OwnLineBreaksStay", "ab\ncdef\r\ngh", 3, "ab\ncde\nf\r\ngh"},
+                    BreakCase{"OneSpaceMayEndAFullLine", "abcd efgh", 4, "abcd \nefgh"},
+                    BreakCase{"RunOfSpacesBrokenToo", "a         b", 4, "a    \n     \nb"},
+                    BreakCase{"CharacterWiderThanALineStandsAlone", "WWaW", 3, "W\nW\na\nW"},
+                    BreakCase{"AccentsStayWithTheirLetter",
+                              "e\xcc\x81"
+                              "e\xcc\x81"
+                              "e\xcc\x81",
+                              2,
+                              "e\xcc\x81"
+                              "e\xcc\x81\n"
+                              "e\xcc\x81"},
+                    BreakCase{"FlagsStayWhole",
+                              "\xf0\x9f\x87\xad\xf0\x9f\x87\xba\xf0\x9f\x87\xad\xf0\x9f\x87\xba", 1,
+                              "\xf0\x9f\x87\xad\xf0\x9f\x87\xba\n\xf0\x9f\x87\xad\xf0\x9f\x87\xba"},
+                    BreakCase{"Empty", "", 1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrokenForDisplay, OnlyLineBreaksAreAdded) {
+    std::mt19937 random(7);
+    const auto widthOf = [](std::string_view character) {
+        return static_cast<int>(character.size());
+    };
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        for (int k = random() % 200; k > 0; --k)
+            text += " a\xc3\xa1\xf0\x9f\x98\x80"[random() % 4];
+        const int width = 1 + static_cast<int>(random() % 30);
+        std::string broken = BrokenForDisplay(text, width, widthOf);
+        for (std::size_t start = 0, end; start <= broken.size(); start = end + 1) {
+            end = std::min(broken.find('\n', start), broken.size());
+            std::string_view line(broken.data() + start, end - start);
+            while (line.ends_with(' ') && line.size() > 1 && line[line.size() - 2] == ' ')
+                line.remove_suffix(1);
+            ASSERT_LE(static_cast<int>(line.size()) - (line.ends_with(' ') ? 1 : 0),
+                      std::max(width, 4))
+                << "round " << round;
+        }
+        std::erase(broken, '\n');
+        ASSERT_EQ(broken, text) << "round " << round;
+    }
+}
+
+TEST(LaidOutForDisplay, WholeWhereItFitsWiderOrShortenedFurtherWhereNot) {
+    const auto widthOf = [](std::string_view) { return 1; };
+    const auto lineCount = [](const std::string& s) {
+        return std::count(s.begin(), s.end(), '\n') + 1;
+    };
+    const std::string message = "'" + std::string(2000, '9') + "' is not a valid integer value.";
+    // 100 characters a line: 21 lines.
+    EXPECT_EQ(LaidOutForDisplay(message, 100, 200, 21, widthOf),
+              BrokenForDisplay(message, 100, widthOf));
+    // Fewer fit: the widest lines, 200 characters, give 11.
+    EXPECT_EQ(LaidOutForDisplay(message, 100, 200, 11, widthOf),
+              BrokenForDisplay(message, 200, widthOf));
+    // Fewer still: cut in the middle, its ends kept.
+    const std::string fitted = LaidOutForDisplay(message, 100, 200, 5, widthOf);
+    EXPECT_LE(lineCount(fitted), 5);
+    EXPECT_TRUE(fitted.starts_with("'999")) << fitted;
+    EXPECT_TRUE(fitted.ends_with("' is not a valid integer value.")) << fitted;
+    EXPECT_NE(fitted.find(" characters left out "), std::string::npos);
+    // Past the limit it is cut whatever the screen holds.
+    const std::string huge = "'" + std::string(1 << 20, '9') + "' is not a valid integer value.";
+    EXPECT_EQ(LaidOutForDisplay(huge, 100, 200, 1000, widthOf),
+              BrokenForDisplay(ShortenedForDisplay(huge), 100, widthOf));
 }
 
 // The drawn error text: the quoted input isolated (FSI ... PDI), the
@@ -145,22 +311,30 @@ TEST_P(Isolation, QuotedInputIsIsolated) {
 #define RLI "\u2067"
 INSTANTIATE_TEST_SUITE_P(
     ErrorText, Isolation,
-    testing::Values(IsolationCase{"PlainInput", "'12x' is not a valid integer value.",
-                                  "'" FSI "12x" PDI "' is not a valid integer value."},
-                    IsolationCase{"OverrideStaysInside", "'" RLO "5' is not a valid integer value.",
-                                  "'" FSI RLO "5" PDI "' is not a valid integer value."},
-                    IsolationCase{"QuotesInsideTheInput", "'a'b' is not a valid integer value.",
-                                  "'" FSI "a'b" PDI "' is not a valid integer value."},
-                    IsolationCase{"APopBeyondItsOwnIsLeftOut", "'" PDI RLO "5' is not",
-                                  "'" FSI RLO "5" PDI "' is not"},
-                    IsolationCase{"AnIsolateLeftOpenIsClosed", "'" RLI "5' is not",
-                                  "'" FSI RLI "5" PDI PDI "' is not"},
-                    IsolationCase{"MatchedIsolatesStay", "'" RLI "5" PDI "' is not",
-                                  "'" FSI RLI "5" PDI PDI "' is not"},
-                    IsolationCase{"EmptyInput", "'' is not a valid integer value.",
-                                  "'" FSI PDI "' is not a valid integer value."},
-                    IsolationCase{"NoQuotes", "Out of memory", "Out of memory"},
-                    IsolationCase{"OneQuote", "don't", "don't"}),
+    testing::Values(
+        IsolationCase{"PlainInputAsItIs", "'12x' is not a valid integer value.",
+                      "'12x' is not a valid integer value."},
+        IsolationCase{"RightToLeftLettersAsTheyAre", "'\u05d0\u05d1' is not",
+                      "'\u05d0\u05d1' is not"},
+        IsolationCase{"EmptyInput", "'' is not a valid integer value.",
+                      "'' is not a valid integer value."},
+        IsolationCase{"OverrideStaysInside", "'" RLO "5' is not a valid integer value.",
+                      "'" FSI RLO "5" PDI "' is not a valid integer value."},
+        IsolationCase{"EmbeddingStaysInside", "'\u202ax' is not", "'" FSI "\u202ax" PDI "' is not"},
+        IsolationCase{"QuotesInsideTheInput", "'a'" RLO "b' is not a valid integer value.",
+                      "'" FSI "a'" RLO "b" PDI "' is not a valid integer value."},
+        IsolationCase{"APopBeyondItsOwnIsLeftOut", "'" PDI RLO "5' is not",
+                      "'" FSI RLO "5" PDI "' is not"},
+        IsolationCase{"AnIsolateLeftOpenIsClosed", "'" RLI "5' is not",
+                      "'" FSI RLI "5" PDI PDI "' is not"},
+        IsolationCase{"MatchedIsolatesStay", "'" RLI "5" PDI "' is not",
+                      "'" FSI RLI "5" PDI PDI "' is not"},
+        IsolationCase{"EachLineIsolated", "'" RLO "ab\ncd' is not",
+                      "'" FSI RLO "ab" PDI "\n" FSI "cd" PDI "' is not"},
+        IsolationCase{"ALineEndsWhatTheInputOpened", "'" RLI "a\r\nb' is not",
+                      "'" FSI RLI "a" PDI PDI "\r\n" FSI "b" PDI "' is not"},
+        IsolationCase{"NoQuotes", "Out of memory", "Out of memory"},
+        IsolationCase{"OneQuote", "don't", "don't"}),
     [](const auto& info) { return std::string(info.param.name); });
 #undef FSI
 #undef PDI

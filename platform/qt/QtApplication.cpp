@@ -6,17 +6,22 @@
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "SysUtils.h"
+#include "X11Frame.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStyle>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -82,8 +87,8 @@ void OpenMissingStandardDescriptors() {
 
 // Draws a message box's text left to right with the typed input isolated
 // (IsolatedForDrawing), in place of the label's own drawing: the label keeps
-// the message itself, which the box reports, copies and gives to a screen
-// reader.
+// the text without the isolate's marks, which the box reports and gives to
+// a screen reader.
 class IsolatedTextPainter : public QObject {
 public:
     IsolatedTextPainter(QLabel* label, QString drawn) : QObject(label), drawn_(std::move(drawn)) {
@@ -143,10 +148,12 @@ void EndOnTerminationSignals() {
 }
 
 // Ctrl+C in a message box copies it as a Windows message box does, which Qt
-// offers on Windows alone: title, text and button between rules.
+// offers on Windows alone: title, text and button between rules. The text
+// is the whole message, not the lines it is shown in.
 class BoxCopier : public QObject {
 public:
-    explicit BoxCopier(QMessageBox* box) : QObject(box), box_(box) {
+    BoxCopier(QMessageBox* box, QString message)
+        : QObject(box), box_(box), message_(std::move(message)) {
         box->installEventFilter(this);
     }
 
@@ -159,13 +166,14 @@ protected:
         QString buttons;
         for (const QAbstractButton* button : box_->buttons())
             buttons += button->text() + u'\n';
-        QGuiApplication::clipboard()->setText(rule + box_->windowTitle() + u'\n' + rule +
-                                              box_->text() + u'\n' + rule + buttons + rule);
+        QGuiApplication::clipboard()->setText(rule + box_->windowTitle() + u'\n' + rule + message_ +
+                                              u'\n' + rule + buttons + rule);
         return true;
     }
 
 private:
     QMessageBox* box_;
+    QString message_;
 };
 
 // Every event Qt delivers runs through the layer's dispatch: an exception
@@ -180,6 +188,52 @@ public:
         return handled;
     }
 };
+
+// The error box keeps its frame on the screen: Qt places a new window as
+// if it had no frame, and a tall box centred on a window near the top of
+// the screen would have its title bar above it.
+class ErrorMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // sized and placed
+        const QMargins frame = FrameExtentsBeforeMapping(this).value_or(QMargins());
+        const QRect area = screen()->availableGeometry();
+        QRect outer = geometry().marginsAdded(frame);
+        outer.moveLeft(
+            std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+        outer.moveTop(
+            std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+        setGeometry(outer.marginsRemoved(frame));
+    }
+};
+
+// The message laid out for the box on the screen it opens on: lines half
+// the screen wide, or as wide as Qt lets its box grow where that leaves
+// too many lines for the screen's height.
+std::string LaidOutForBox(QMessageBox& box, QLabel& label, const QWidget* owner,
+                          const std::string& message) {
+    label.setText(QStringLiteral("x"));
+    box.layout()->activate();
+    const QSize chrome = box.layout()->totalMinimumSize() - label.minimumSizeHint();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    // Qt's box is never wider than the screen where that is at most 1024
+    // pixels wide, and never wider than the screen less 480 pixels, nor
+    // than 1000 pixels, where it is wider.
+    const int boxLimit = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+    constexpr int ManagerFrame = 48; // a window manager's title bar or borders, generously
+    const QFontMetrics metrics(label.font());
+    const int lines = (area.height() - chrome.height() - ManagerFrame) / metrics.lineSpacing();
+    return LaidOutForDisplay(message, std::min(area.width() / 2, boxLimit) - chrome.width(),
+                             boxLimit - chrome.width() - ManagerFrame, lines,
+                             [&](std::string_view character) {
+                                 return metrics.horizontalAdvance(QString::fromUtf8(
+                                     character.data(), static_cast<qsizetype>(character.size())));
+                             });
+}
 } // namespace
 
 std::string NativeExecutablePath() {
@@ -244,21 +298,30 @@ void TQtApplication::ShowError(const std::string& whole) {
     QWidget* active = QApplication::activeWindow();
     QWidget* main =
         Application && Application->MainForm() ? QtOf(Application->MainForm()) : nullptr;
-    // The message itself, drawn left to right with the typed input isolated;
-    // a title bar with a close button only.
-    const std::string message = ShortenedForDisplay(whole);
-    const QString text = QString::fromStdString(message);
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text,
-                    QMessageBox::NoButton, active ? active : main,
-                    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint);
+    QWidget* owner = active ? active : main;
+    // A title bar with a close button only.
+    ErrorMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), QString(),
+                        QMessageBox::NoButton, owner,
+                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     box.setLayoutDirection(Qt::LeftToRight);
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        new IsolatedTextPainter(label, QString::fromStdString(IsolatedForDrawing(message)));
     // A plain button: a standard one loads a fresh icon for every box, and
     // Qt's pixmap cache keeps each of them.
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
-    new BoxCopier(&box);
+    // The message in lines that fit the screen, drawn left to right with the
+    // typed input isolated; Ctrl+C copies the message itself.
+    const std::string& message = whole;
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const std::string shown =
+        label ? LaidOutForBox(box, *label, owner, message) : ShortenedForDisplay(message);
+    box.setText(QString::fromStdString(shown));
+    if (label) {
+        // Lines kept as they are where the box turns on its own word wrap.
+        label->setMinimumWidth(QFontMetrics(label->font()).size(0, box.text()).width());
+        new IsolatedTextPainter(label, QString::fromStdString(IsolatedForDrawing(shown)));
+    }
+    new BoxCopier(&box, QString::fromStdString(message));
+    AskForCloseButtonOnly(&box);
     box.exec();
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <xcb/xcb.h>
 
@@ -29,14 +30,42 @@ Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t windo
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, longs), nullptr));
 }
 
-} // namespace
-
-std::optional<QMargins> FrameExtentsBeforeMapping(const QWidget* window) {
+xcb_connection_t* Connection(const QWidget* window) {
     // Other platforms (offscreen among them) may offer the interface too,
     // without a connection behind it.
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The name the running window manager gives itself (_NET_WM_NAME on its
+// check window), or nothing.
+std::string ManagerName(xcb_connection_t* c) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto check = Property(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (!check || xcb_get_property_value_length(check.get()) != 4) return {};
+    const auto manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    const auto name = Property(c, manager, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 64);
+    if (!name) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
+}
+
+} // namespace
+
+void AskForCloseButtonOnly(QWidget* dialog) {
+    xcb_connection_t* c = Connection(dialog);
+    if (!c || ManagerName(c) != "Openbox") return;
+    // Other managers than the one asked read the first type they know.
+    const xcb_atom_t types[] = {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(dialog->winId()),
+                        Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
+    xcb_flush(c);
+}
+
+std::optional<QMargins> FrameExtentsBeforeMapping(const QWidget* window) {
+    xcb_connection_t* c = Connection(window);
     if (!c) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;

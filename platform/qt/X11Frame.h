@@ -10,3 +10,10 @@ class QWidget;
 // can open at its outer size at once. Nothing where the display is not X11,
 // the manager does not offer the request, or does not answer in time.
 std::optional<QMargins> FrameExtentsBeforeMapping(const QWidget* window);
+
+// Asks for a title bar with a close button alone on `dialog`, before it is
+// first mapped. Window managers take that from the Motif hints Qt sets,
+// except openbox: it keeps minimise (and maximise, until a fixed size
+// reaches it) on every dialog and leaves them off a toolbar window alone,
+// so under openbox the dialog is typed a toolbar.
+void AskForCloseButtonOnly(QWidget* dialog);

@@ -1,6 +1,7 @@
 #include "Win32Application.h"
 
 #include "Dispatch.h"
+#include "Win32ErrorBox.h"
 #include "Win32Forms.h"
 #include "Win32Text.h"
 #include "Win32WindowProc.h"
@@ -218,8 +219,7 @@ void TWin32Application::ShowError(const std::string& whole) {
     const HWND focus = GetFocus();
     HWND owner = GetActiveWindow();
     if (!owner) owner = main_;
-    const std::wstring text = Utf16(ShortenedForDisplay(whole));
     const TApplicationModal modal(hwnd_);
-    MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    ShowErrorBox(owner, Utf8(title_), whole);
     if (focus && IsWindow(focus)) SetFocus(focus);
 }

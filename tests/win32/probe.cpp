@@ -13,7 +13,8 @@
 //     names     every child control's accessible name, as a screen reader reads it
 //     focus     the focused control and the active window
 //     selection the focused edit's selection (EM_GETSEL)
-//     msgbox    the open message box of the window's thread, or `msgbox none`
+//     msgbox    the open message box of the window's thread (its text, and the
+//               screen rectangles of the box and of its text), or `msgbox none`
 //     wait-msgbox / wait-no-msgbox / wait-gone   until it is so (exit 1 after the timeout)
 //     close     posts WM_CLOSE
 //     sysclose  posts the system menu's Close (a taskbar button's Close)
@@ -319,30 +320,37 @@ void printMessageBox(HWND form) {
     GetWindowRect(box, &outer);
     bool icon = false;
     std::string message;
+    RECT textRect{};
     std::vector<HWND> buttons;
     for (HWND child : children(box)) {
         std::wstring kind = className(child);
         if (kind == L"Static") {
             if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
                 icon = icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
-            else if (!text(child).empty())
+            else if (!text(child).empty()) {
                 message = utf8(text(child));
+                GetWindowRect(child, &textRect);
+            }
         } else if (kind == L"Button" && IsWindowVisible(child)) {
             buttons.push_back(child);
         }
     }
     const HWND application = GetWindow(form, GW_OWNER);
-    std::printf("msgbox hwnd=%s caption=%s text=%s icon=%d buttons=%zu rect=%s owner=%s "
-                "form-enabled=%d application-enabled=%d\n",
+    std::printf("msgbox hwnd=%s caption=%s text=%s icon=%d buttons=%zu rect=%s text-rect=%s "
+                "owner=%s form-enabled=%d application-enabled=%d\n",
                 hex(ULONG_PTR(box)).c_str(), value(utf8(text(box))).c_str(), value(message).c_str(),
-                icon ? 1 : 0, buttons.size(), rect(outer).c_str(),
+                icon ? 1 : 0, buttons.size(), rect(outer).c_str(), rect(textRect).c_str(),
                 GetWindow(box, GW_OWNER) == form ? "form"
                                                  : hex(ULONG_PTR(GetWindow(box, GW_OWNER))).c_str(),
                 IsWindowEnabled(form) ? 1 : 0, application && IsWindowEnabled(application) ? 1 : 0);
     HWND focus = focused(form);
-    for (HWND button : buttons)
-        std::printf("msgbox-button id=%d text=%s focused=%d\n", GetDlgCtrlID(button),
-                    value(utf8(text(button))).c_str(), button == focus ? 1 : 0);
+    for (HWND button : buttons) {
+        RECT place{};
+        GetWindowRect(button, &place);
+        std::printf("msgbox-button id=%d text=%s focused=%d rect=%s\n", GetDlgCtrlID(button),
+                    value(utf8(text(button))).c_str(), button == focus ? 1 : 0,
+                    rect(place).c_str());
+    }
 }
 
 void printWindows(HWND form) {

@@ -3,7 +3,8 @@
 # outside through the probe: the layout at 96, 120 and 144 pixels per inch,
 # each box's name for screen readers, focus, Tab order, select-all, every
 # menu letter and each command's result against the sequence as the commands
-# reveal it, the error box and its modality, the title of a renamed
+# reveal it, the error box (its modality, long input in lines inside the
+# screen, its copy, direction controls isolated), the title of a renamed
 # executable, the start show state and every way back from a minimised start,
 # scroll bars, the wheel and a focused box scrolled into view, a long paste,
 # and exit code 0 on every close.
@@ -393,24 +394,65 @@ behaviour() {
     menu e o
     [[ $(text_of "$(box 1)") == "$sum" ]] || fail "a command after the error box"
 
-    # A long input is quoted with its middle left out: the system's box does
-    # not wrap an unbroken line, and would grow wider than any screen.
-    head -c 4096 /dev/zero | tr '\0' 9 >"$work/long.txt"
-    wine_session_clipboard "$work/long.txt"
-    focus_box 2
-    xdotool key Tab shift+Tab ctrl+v
-    menu e e
-    probe wait-msgbox >/dev/null || fail "no error box for a long input"
-    out=$(probe msgbox)
-    local ellipsis=$'\xe2\x80\xa6'
-    expect "$out" "^msgbox .*text=\"'9{47}${ellipsis}9{9}' is not a valid integer value.\" " \
-        "a long input shortened in the error box"
-    local box_width
-    box_width=$(sed -n 's/^msgbox .* rect=[-0-9]*,[-0-9]*,\([0-9]*\),.*/\1/p' <<<"$out")
-    ((box_width <= 800)) || fail "the error box for a long input is $box_width pixels wide"
-    shot long-error
-    xdotool key Return
-    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    # A long input is quoted whole, in lines that keep the box inside the
+    # screen, up to 3000 characters, and past that with its middle left out;
+    # Ctrl+C in the box copies the whole message, not its lines.
+    local digits typed message shown text x y w h bx by bw bh
+    for digits in 60 200 2000 4096; do
+        head -c "$digits" /dev/zero | tr '\0' 9 >"$work/long.txt"
+        typed=$(<"$work/long.txt")
+        message="'$typed' is not a valid integer value."
+        shown=$message
+        ((${#message} <= 3000)) ||
+            shown="${message:0:1500}… $((${#message} - 3000)) characters left out …${message: -1500}"
+        wine_session_clipboard "$work/long.txt"
+        focus_box 2
+        xdotool key Tab shift+Tab ctrl+v
+        menu e e
+        probe wait-msgbox >/dev/null || fail "no error box for $digits digits"
+        out=$(probe msgbox)
+        text=$(sed -n 's/^msgbox .* text="\([^"]*\)" icon=.*/\1/p' <<<"$out")
+        [[ ${text//\\n/} == "$shown" ]] || fail "$digits digits: the box shows '$text'"
+        IFS=, read -r x y w h < <(sed -n 's/^msgbox .* rect=\([-0-9,]*\) text-rect=.*/\1/p' <<<"$out")
+        ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) ||
+            fail "$digits digits: the box at $x,$y sized $w x $h leaves the screen"
+        IFS=, read -r bx by bw bh < <(sed -n 's/^msgbox-button .* rect=\([-0-9,]*\)$/\1/p' <<<"$out")
+        ((bx >= x && by >= y && bx + bw <= x + w && by + bh <= y + h)) ||
+            fail "$digits digits: OK at $bx,$by sized $bw x $bh lies outside the box"
+        shot "long-error-$digits"
+        xdotool key ctrl+c
+        sleep 0.3
+        [[ $(xclip -o -selection clipboard | grep -cxF "$message") -eq 1 ]] ||
+            fail "$digits digits: Ctrl+C in the box does not copy the whole message"
+        xdotool key Return
+        probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    done
+
+    # Direction controls typed before the value stay within the quotes: the
+    # input is isolated in what the box draws, and a right-to-left override
+    # draws the box's text exactly as a right-to-left embedding does (left
+    # to themselves, the override mirrors the sentence after it and the
+    # embedding reverses its words).
+    local control
+    for control in override:$'\xe2\x80\xae' embedding:$'\xe2\x80\xab'; do
+        printf '%sx' "${control#*:}" >"$work/${control%%:*}.txt"
+        wine_session_clipboard "$work/${control%%:*}.txt"
+        focus_box 2
+        xdotool key Tab shift+Tab ctrl+v
+        menu e e
+        probe wait-msgbox >/dev/null || fail "no error box for the ${control%%:*}"
+        sleep 0.3
+        out=$(probe msgbox)
+        expect "$out" "^msgbox .*text=\"'"$'\xe2\x81\xa8'"${control#*:}x"$'\xe2\x81\xa9'"' is not a valid integer value.\" " \
+            "the input after a right-to-left ${control%%:*} isolated in the box's text"
+        IFS=, read -r x y w h < <(sed -n 's/^msgbox .* text-rect=\([-0-9,]*\) .*/\1/p' <<<"$out")
+        import -window root -crop "${w}x${h}+${x}+${y}" +repage "$work/text-${control%%:*}.png"
+        [[ ${control%%:*} == override ]] && shot error-box-override
+        xdotool key Return
+        probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    done
+    compare -metric AE "$work/text-override.png" "$work/text-embedding.png" null: 2>/dev/null ||
+        fail "an override in the input reorders the box's own words"
 
     # A paste past the control's default limit of 30 000 characters.
     focus_box 10

@@ -117,6 +117,11 @@ typed "4 "
 key alt+e e
 box=$(xsession_wait_window tetelek) || box=""
 check "error box appears" "${box:+yes}" "yes"
+# A close button alone: openbox leaves minimise and maximise off what it
+# allows, and off the title bar, only where the box asks as a toolbar does.
+check "the error box can be closed" "$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -c _NET_WM_ACTION_CLOSE)" "1"
+check "but neither minimised nor maximised" \
+    "$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -cE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE)')" "0"
 shot error-box
 # Ctrl+C in the box copies its title and text: the text is the message,
 # with nothing added (no direction mark).
@@ -360,19 +365,28 @@ check "the title bar still shows Form1" "$(xdotool getwindowname "$window")" "Fo
 check "the taskbar shows the title" "$(xprop -id "$window" _NET_WM_ICON_NAME)" '.*= "Demo"'
 check "the window carries the 32x32 icon" "$(xprop -id "$window" _NET_WM_ICON | head -n1)" ".*Icon \(32 x 32\).*"
 
-head -c 1048576 /dev/zero | tr '\0' '7' | xclip -i -selection clipboard 2>/dev/null
-key Tab ctrl+v
-key alt+e s
-box=$(xsession_wait_window Demo) || box=""
-check "a megabyte of input gives the error box captioned with the title" "${box:+yes}" "yes"
-if [[ -n $box ]]; then
-    read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {print x, y, w, $2}')
-    check "and the box lies within the screen" "$((bx >= 0 && by >= 0 && bx + bw <= 1280 && by + bh <= 1024))" "1"
+# Long input, under the limit of what the box shows whole and past it: the
+# box, frame and all, within the screen, and its copy the whole message on
+# a line of its own.
+key Tab
+for digits in 2000 1048576; do
+    head -c "$digits" /dev/zero | tr '\0' '7' | xclip -i -selection clipboard 2>/dev/null
+    key ctrl+a ctrl+v
+    key alt+e s
+    box=$(xsession_wait_window Demo) || box=""
+    check "$digits digits give the error box captioned with the title" "${box:+yes}" "yes"
+    [[ -n $box ]] || continue
     sleep 0.5
-    shot error-box-megabyte
+    IFS=, read -r bx by bw bh < <(outer_geometry "$box")
+    check "$digits digits: the box with its frame lies within the screen" \
+        "$((bx >= 0 && by >= 0 && bx + bw <= 1280 && by + bh <= 1024))" "1"
+    shot "error-box-$digits"
+    key ctrl+c
+    check "$digits digits: the copy holds the whole message" \
+        "$(xclip -o -selection clipboard 2>/dev/null | awk -v n=$((digits + 32)) 'length == n && /^.7+. is not a valid integer value\.$/' | wc -l)" "1"
     key Return
-    check "and closes with Enter" "$(windows_within 5 Demo 0)" "0"
-fi
+    check "$digits digits: the box closes with Enter" "$(windows_within 5 Demo 0)" "0"
+done
 wmctrl -c Form1
 wait "$program"
 check "closing by the window manager ends with code 0" "$?" "0"
