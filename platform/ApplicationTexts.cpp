@@ -1,5 +1,7 @@
 #include "ApplicationTexts.h"
 
+#include "LayerTexts.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -190,7 +192,7 @@ std::string ShortenedForDisplay(const std::string& text, std::size_t limit) {
     for (; !IsBoundary(text, tailStart); --tail)
         tailStart += Decode(text, tailStart).second;
     return text.substr(0, headEnd) + "\n\u2026 " + std::to_string(total - head - tail) +
-           " characters left out \u2026\n" + text.substr(tailStart);
+           LayerTexts::CharactersLeftOut + "\u2026\n" + text.substr(tailStart);
 }
 
 std::string BrokenForDisplay(const std::string& text, int width, const TTextWidth& widthOf) {

@@ -1,5 +1,6 @@
 #include "Dispatch.h"
 
+#include "LayerTexts.h"
 #include "SysUtils.h"
 
 #include <cstdio>
@@ -33,7 +34,7 @@ void ShowDispatchedError(std::exception_ptr error) noexcept {
         } catch (const std::exception& known) {
             Show(known);
         } catch (...) {
-            Show(std::runtime_error("Unknown error"));
+            Show(std::runtime_error(LayerTexts::UnknownError));
         }
     } catch (const std::exception& failed) {
         std::fprintf(stderr, "%s\n", failed.what());

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Dispatch.h"
+#include "LayerTexts.h"
 #include "QtEditAccessible.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
@@ -308,7 +309,7 @@ void TQtApplication::ShowError(const std::string& whole) {
     box.setLayoutDirection(Qt::LeftToRight);
     // A plain button: a standard one loads a fresh icon for every box, and
     // Qt's pixmap cache keeps each of them.
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(QString::fromUtf8(LayerTexts::Ok), QMessageBox::AcceptRole));
     // The message in lines that fit the screen, drawn left to right with the
     // typed input isolated; Ctrl+C copies the message itself.
     const std::string& message = whole;

@@ -1,5 +1,6 @@
 #include "QtStdCtrls.h"
 
+#include "LayerTexts.h"
 #include "QtGraphics.h"
 #include "StdCtrls.h"
 
@@ -84,7 +85,7 @@ void LayOutLine(QTextLayout& layout) {
     layout.endLayout();
 }
 
-// Whether "Beillesztes" can paste, known without waiting on the program
+// Whether the menu's paste can paste, known without waiting on the program
 // that holds the clipboard: only the clipboard this program holds, or one
 // kept in the process (as off screen), is read; another program's is
 // taken to have text, as asking it could hang the menu for seconds.
@@ -604,16 +605,18 @@ void TQtEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setFont(DesktopFont(&menu));
     const bool selected = hasSelectedText();
-    menu.addAction("Visszavonas", this, [this] { model_.Undo(); })->setEnabled(model_.CanUndo());
+    menu.addAction(LayerTexts::Undo, this, [this] { model_.Undo(); })->setEnabled(model_.CanUndo());
     menu.addSeparator();
-    menu.addAction("Kivagas", this, [this] { Copy(), model_.DeleteSelection(); })
+    menu.addAction(LayerTexts::Cut, this, [this] { Copy(), model_.DeleteSelection(); })
         ->setEnabled(selected);
-    menu.addAction("Masolas", this, [this] { Copy(); })->setEnabled(selected);
-    menu.addAction("Beillesztes", this, [this] { Insert(QGuiApplication::clipboard()->text()); })
+    menu.addAction(LayerTexts::Copy, this, [this] { Copy(); })->setEnabled(selected);
+    menu.addAction(LayerTexts::Paste, this,
+                   [this] { Insert(QGuiApplication::clipboard()->text()); })
         ->setEnabled(ClipboardMayHaveText());
-    menu.addAction("Torles", this, [this] { model_.DeleteSelection(); })->setEnabled(selected);
+    menu.addAction(LayerTexts::Delete, this, [this] { model_.DeleteSelection(); })
+        ->setEnabled(selected);
     menu.addSeparator();
-    menu.addAction("Mindet kijeloli", this, &TQtEdit::selectAll)->setEnabled(model_.Size() > 0);
+    menu.addAction(LayerTexts::SelectAll, this, &TQtEdit::selectAll)->setEnabled(model_.Size() > 0);
     // From the keyboard, the menu opens at the caret.
     QPoint at = event->globalPos();
     if (event->reason() == QContextMenuEvent::Keyboard)
