@@ -1,0 +1,71 @@
+#include "WebStdCtrls.h"
+
+#include "StdCtrls.h"
+
+#include <cmath>
+
+std::string TLabel::Caption() const {
+    return native_->Caption();
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    native_->SetCaption(caption);
+}
+
+std::string TEdit::Text() const {
+    return native_->Text();
+}
+
+void TEdit::SetText(const std::string& text) {
+    native_->SetText(text);
+}
+
+TNativeLabel::TNativeLabel(const val& parent, const std::string& name, const std::string& caption,
+                           const TBounds& b, const std::string& box)
+    : element_(CreateElement("label", "label")), caption_(caption) {
+    element_.set("id", name);
+    if (!box.empty()) element_.set("htmlFor", box);
+    // Width and height follow the caption; only the place is the design's.
+    element_["style"].set("left", std::to_string(b.Left) + "px");
+    element_["style"].set("top", std::to_string(b.Top) + "px");
+    element_.set("textContent", caption);
+    parent.call<void>("append", element_);
+}
+
+void TNativeLabel::SetCaption(const std::string& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    element_.set("textContent", caption);
+}
+
+TNativeEdit::TNativeEdit(const val& parent, const std::string& name, const TBounds& b)
+    : element_(CreateElement("input", "edit")) {
+    element_.set("type", "text");
+    element_.set("id", name);
+    element_.set("spellcheck", false);
+    element_.call<void>("setAttribute", std::string("autocomplete"), std::string("off"));
+    SetBounds(element_, b);
+    parent.call<void>("append", element_);
+}
+
+
+std::string TNativeEdit::Text() const {
+    return element_["value"].as<std::string>();
+}
+
+void TNativeEdit::SetText(const std::string& text) {
+    element_.set("value", text);
+}
+
+void TNativeEdit::FocusSelectingAll() {
+    element_.call<void>("focus");
+    element_.call<void>("select");
+}
+
+int TextHeight(const std::string& font) {
+    val context = CreateElement("canvas").call<val>("getContext", std::string("2d"));
+    context.set("font", font);
+    const val metrics = context.call<val>("measureText", std::string("0"));
+    return static_cast<int>(std::lround(metrics["fontBoundingBoxAscent"].as<double>() +
+                                        metrics["fontBoundingBoxDescent"].as<double>()));
+}
