@@ -85,8 +85,10 @@ TNativeErrorBox::TNativeErrorBox()
     : dialog_(CreateElement("dialog", "errorbox")), caption_(CreateElement("div", "caption")),
       text_(CreateElement("p")), button_(CreateElement("button")) {
     dialog_.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));
-    dialog_.call<void>("setAttribute", std::string("aria-labelledby"), std::string("errorbox-caption"));
-    dialog_.call<void>("setAttribute", std::string("aria-describedby"), std::string("errorbox-text"));
+    dialog_.call<void>("setAttribute", std::string("aria-labelledby"),
+                       std::string("errorbox-caption"));
+    dialog_.call<void>("setAttribute", std::string("aria-describedby"),
+                       std::string("errorbox-text"));
     dialog_["style"].set("font", CssFont("MS Sans Serif", -11));
     caption_.set("id", "errorbox-caption");
     text_.set("id", "errorbox-text");

@@ -96,17 +96,20 @@ void TNativeForm::Load(TForm* form, const TFormDef& def, const TBindings& bindin
 }
 
 void TNativeForm::ScaleForScreen(const TFormDef& def) {
-    const TLayoutScale scale = ::ScaleForScreen(
-        def.FontHeight, def.TextHeight, CssPixelsPerInch,
-        [&](int height) { return TextHeight(CssFont(def.FontName, height)); });
-    const std::string font = CssFont(def.FontName, scale.FontHeight);
-    if (scale.FontHeight != def.FontHeight) frame_["style"].set("font", font);
-    const int boxHeight = TextHeight(font) + BoxBorders;
+    const TLayoutScale scale =
+        ::ScaleForScreen(def.FontHeight, def.TextHeight, CssPixelsPerInch,
+                         [&](int height) { return TextHeight(CssFont(def.FontName, height)); });
+    if (scale.FontHeight != def.FontHeight)
+        frame_["style"].set("font", CssFont(def.FontName, scale.FontHeight));
+    // The text's height as the rule measured it; at 96 ppi, where it does
+    // not measure, the design's (the page's font may still be loading, and
+    // the face was chosen to have it).
+    const int boxHeight = (scale.Factor ? scale.Factor->first : def.TextHeight) + BoxBorders;
     if (scale.Factor)
         for (const auto& label : labels_) {
             const val element = label->Native()->Element();
-            const TBounds b = ScaleBounds(Bounds(element), scale.Factor->first,
-                                          scale.Factor->second);
+            const TBounds b =
+                ScaleBounds(Bounds(element), scale.Factor->first, scale.Factor->second);
             element["style"].set("left", std::to_string(b.Left) + "px");
             element["style"].set("top", std::to_string(b.Top) + "px");
         }
@@ -152,7 +155,8 @@ void TNativeForm::KeyDown(val event) {
 
 void TNativeForm::MousePressed(val event) {
     const val target = event["target"];
-    if (!target["closest"].isUndefined() && !target.call<val>("closest", std::string("dialog")).isNull())
+    if (!target["closest"].isUndefined() &&
+        !target.call<val>("closest", std::string("dialog")).isNull())
         return; // the error box's own
     const bool box = BoxIndex(target) != std::string::npos;
     menuBar_->PressedOutside(target, box);

@@ -78,9 +78,8 @@ void TNativeMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
     if (!inBar) {
         parent.call<void>("append", native.Element);
         listeners_.Listen(native.Element, "click", [this, &item](val) { Choose(item); });
-        listeners_.Listen(native.Element, "mousemove", [&native](val) {
-            native.Element.call<void>("focus");
-        });
+        listeners_.Listen(native.Element, "mousemove",
+                          [&native](val) { native.Element.call<void>("focus"); });
         return;
     }
     // The bar's entries open menus; a menu's entries are commands (the
@@ -97,8 +96,7 @@ void TNativeMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
     native.Submenu.call<void>("setAttribute", std::string("role"), std::string("menu"));
     native.Submenu.call<void>("setAttribute", std::string("aria-labelledby"), item.Name());
     native.Submenu.set("hidden", true);
-    native.Element.call<void>("setAttribute", std::string("aria-controls"),
-                              item.Name() + "-menu");
+    native.Element.call<void>("setAttribute", std::string("aria-controls"), item.Name() + "-menu");
     for (const auto& child : item.Items())
         Realize(*child, native.Submenu, false);
     entry.call<void>("append", native.Submenu);

@@ -48,7 +48,6 @@ TNativeEdit::TNativeEdit(const val& parent, const std::string& name, const TBoun
     parent.call<void>("append", element_);
 }
 
-
 std::string TNativeEdit::Text() const {
     return element_["value"].as<std::string>();
 }
@@ -63,9 +62,15 @@ void TNativeEdit::FocusSelectingAll() {
 }
 
 int TextHeight(const std::string& font) {
-    val context = CreateElement("canvas").call<val>("getContext", std::string("2d"));
-    context.set("font", font);
-    const val metrics = context.call<val>("measureText", std::string("0"));
-    return static_cast<int>(std::lround(metrics["fontBoundingBoxAscent"].as<double>() +
-                                        metrics["fontBoundingBoxDescent"].as<double>()));
+    // A line of "0" as the page lays it out: ascent, descent and line gap.
+    val line = CreateElement("span");
+    val style = line["style"];
+    style.set("font", font);
+    style.set("position", std::string("absolute"));
+    style.set("visibility", std::string("hidden"));
+    line.set("textContent", "0");
+    Document()["body"].call<void>("append", line);
+    const double height = line.call<val>("getBoundingClientRect")["height"].as<double>();
+    line.call<void>("remove");
+    return static_cast<int>(std::lround(height));
 }

@@ -42,5 +42,6 @@ private:
     val element_;
 };
 
-// The height of "0" in the CSS font `font`, as the layout measures text.
+// The height of a line of "0" in the CSS font `font`, as the layout
+// measures text.
 int TextHeight(const std::string& font);
