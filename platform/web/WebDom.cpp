@@ -49,7 +49,11 @@ void TEventListener::handleEvent(val event) {
     try {
         handler_(event);
     } catch (...) {
-        Dispatch([error = std::current_exception()] { std::rethrow_exception(error); });
+        // Should showing it fail too (no memory left), the event ends here.
+        try {
+            Dispatch([error = std::current_exception()] { std::rethrow_exception(error); });
+        } catch (...) {
+        }
     }
 }
 
