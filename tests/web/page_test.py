@@ -409,6 +409,11 @@ def keyboard(page, _):
     expect(page.js("return document.getElementById('tobbtomb1-menu').hidden"), True,
            "a click outside closes it")
     expect(page.active(), "Edit3", "the focus after closing by a click on a label")
+    # Presses on what takes no focus leave it in the box.
+    page.click("Form1-caption")
+    page.actions().move_by_offset(0, -60).click().perform()  # the page's background
+    page.click("Label6")
+    expect(page.active(), "Edit3", "the focus after clicks on the title bar, the page, a label")
     page.keys("7")
     expect(page.value("Edit3")[-1:], "7", "typing goes on in the box")
 
