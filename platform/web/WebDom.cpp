@@ -26,17 +26,17 @@ void AppendText(const val& element, const std::string& text) {
     element.call<void>("append", Document().call<val>("createTextNode", text));
 }
 
-void SetBounds(const val& element, const TBounds& b) {
+void SetPlace(const val& element, int left, int top) {
     val style = element["style"];
-    style.set("left", std::to_string(b.Left) + "px");
-    style.set("top", std::to_string(b.Top) + "px");
-    style.set("width", std::to_string(b.Width) + "px");
-    style.set("height", std::to_string(b.Height) + "px");
+    style.set("left", std::to_string(left) + "px");
+    style.set("top", std::to_string(top) + "px");
 }
 
-TBounds Bounds(const val& element) {
-    return {element["offsetLeft"].as<int>(), element["offsetTop"].as<int>(),
-            element["offsetWidth"].as<int>(), element["offsetHeight"].as<int>()};
+void SetBounds(const val& element, const TBounds& b) {
+    SetPlace(element, b.Left, b.Top);
+    val style = element["style"];
+    style.set("width", std::to_string(b.Width) + "px");
+    style.set("height", std::to_string(b.Height) + "px");
 }
 
 bool Contains(const val& outer, const val& inner) {

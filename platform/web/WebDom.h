@@ -23,9 +23,10 @@ val CreateElement(const std::string& tag, const std::string& className = {});
 // Appends a text node, so that nothing in `text` is read as markup.
 void AppendText(const val& element, const std::string& text);
 
-// Places `element` at `b` within its positioned parent, in CSS pixels.
+// Places `element` within its positioned parent, in CSS pixels; SetPlace
+// leaves its size to its content.
+void SetPlace(const val& element, int left, int top);
 void SetBounds(const val& element, const TBounds& b);
-TBounds Bounds(const val& element);
 
 // Whether `inner` is `outer` or lies within it.
 bool Contains(const val& outer, const val& inner);

@@ -105,20 +105,23 @@ void TNativeForm::ScaleForScreen(const TFormDef& def) {
     // not measure, the design's (the page's font may still be loading, and
     // the face was chosen to have it).
     const int boxHeight = (scale.Factor ? scale.Factor->first : def.TextHeight) + BoxBorders;
+    // From the definition, not read back from the page: a read between
+    // writes would lay the page out again for every control.
+    const auto scaled = [&](TBounds b) {
+        return scale.Factor ? ScaleBounds(b, scale.Factor->first, scale.Factor->second) : b;
+    };
     if (scale.Factor)
-        for (const auto& label : labels_) {
-            const val element = label->Native()->Element();
-            const TBounds b =
-                ScaleBounds(Bounds(element), scale.Factor->first, scale.Factor->second);
-            element["style"].set("left", std::to_string(b.Left) + "px");
-            element["style"].set("top", std::to_string(b.Top) + "px");
+        for (std::size_t k = 0; k < labels_.size(); ++k) {
+            const TLabelDef& d = def.Labels[k];
+            const TBounds b = scaled({d.Left, d.Top, d.Width, d.Height});
+            SetPlace(labels_[k]->Native()->Element(), b.Left, b.Top);
         }
-    for (const auto& edit : edits_) {
-        const val element = edit->Native()->Element();
-        TBounds b = Bounds(element);
-        if (scale.Factor) b = ScaleBounds(b, scale.Factor->first, scale.Factor->second);
+    const std::vector<std::size_t> order = TabOrder(def.Edits);
+    for (std::size_t k = 0; k < edits_.size(); ++k) {
+        const TEditDef& d = def.Edits[order[k]];
+        TBounds b = scaled({d.Left, d.Top, d.Width, d.Height});
         b.Height = boxHeight;
-        SetBounds(element, b);
+        SetBounds(edits_[k]->Native()->Element(), b);
     }
 }
 

@@ -26,8 +26,7 @@ TNativeLabel::TNativeLabel(const val& parent, const std::string& name, const std
     element_.set("id", name);
     if (!box.empty()) element_.set("htmlFor", box);
     // Width and height follow the caption; only the place is the design's.
-    element_["style"].set("left", std::to_string(b.Left) + "px");
-    element_["style"].set("top", std::to_string(b.Top) + "px");
+    SetPlace(element_, b.Left, b.Top);
     element_.set("textContent", caption);
     parent.call<void>("append", element_);
 }
