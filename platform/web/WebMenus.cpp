@@ -155,6 +155,9 @@ void TNativeMenuBar::Open(std::size_t index) {
     }
     open_ = index;
     native.Element.call<void>("setAttribute", std::string("aria-expanded"), std::string("true"));
+    // Under its entry, fixed to the page: a menu is not cut by a small window.
+    const val entry = native.Element.call<val>("getBoundingClientRect");
+    SetPlace(native.Submenu, entry["left"].as<int>(), entry["bottom"].as<int>());
     native.Submenu.set("hidden", false);
     if (!item.Items().empty()) item.Items().front()->Native()->Element.call<void>("focus");
 }

@@ -21,12 +21,11 @@ constexpr const char* StyleSheet = R"css(
   white-space: pre; overflow: hidden; user-select: none;
 }
 .menubar { flex: none; display: flex; height: 19px; line-height: 19px; user-select: none; }
-.menuentry { position: relative; }
 .menubar > .menuentry > .menuitem { padding: 0 7px; white-space: pre; }
 .menuitem { outline: none; }
 .menuitem[aria-expanded="true"], .menu > .menuitem:focus { background: Highlight; color: HighlightText; }
 .menu {
-  position: absolute; left: 0; top: 19px; z-index: 1; min-width: 120px; padding: 2px;
+  position: fixed; z-index: 1; min-width: 120px; padding: 2px;
   border: 2px solid; border-color: #dfdfdf #404040 #404040 #dfdfdf;
   background: ButtonFace; box-shadow: 2px 2px 3px rgb(0 0 0 / 30%);
 }

@@ -238,7 +238,13 @@ def layout(page, _):
                     "return [r.width, r.height]")
     check(small[0] < 400 and small[1] < 150, "the frame was resized by its corner: %r" % small)
     expect(bars(), [True, True], "scroll bars on a small window")
+    # A menu is not cut by the window: its last entry is where a click hits.
+    page.alt_shift("E")
+    expect(page.js("const r = document.getElementById('megszamlalas1').getBoundingClientRect();"
+                   "return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)"
+                   ".id"), "megszamlalas1", "the last entry of a menu over a small window")
     page.shot("window-small")
+    page.keys(Keys.ESCAPE)
     client = page.element("Form1").find_element(By.CLASS_NAME, "client")
     page.js("arguments[0].scrollLeft = 1000; arguments[0].scrollTop = 1000", client)
     expect(page.js("const c = arguments[0]; return [c.scrollLeft + c.clientWidth, c.scrollTop"
