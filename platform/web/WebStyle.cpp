@@ -33,7 +33,7 @@ constexpr const char* StyleSheet = R"css(
 .client { position: relative; flex: 1 1 auto; min-height: 0; overflow: auto; }
 .label { position: absolute; line-height: 13px; white-space: pre; user-select: none; }
 .edit {
-  position: absolute; box-sizing: border-box; margin: 0; padding: 0;
+  position: absolute; box-sizing: border-box; margin: 0; padding: 2px 0;
   border: 2px solid; border-color: #808080 #fff #fff #808080; outline: none;
   font: inherit; line-height: 13px; background: Field; color: FieldText;
 }
