@@ -9,6 +9,7 @@ build=$root/build-web
 work=$build/bench
 export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3 # Debian's, for Emscripten
 export FONTCONFIG_FILE=$root/tests/fonts.conf # the faces the tests see
+export PYTHONDONTWRITEBYTECODE=1                # no __pycache__ in the source tree
 
 cd "$root"
 [[ -f $build/CMakeCache.txt ]] || cmake --preset web >/dev/null
