@@ -1,7 +1,6 @@
 #include "WebApplication.h"
 
-#include "Dispatch.h"
-#include "SysUtils.h"
+#include "ApplicationTexts.h"
 #include "WebForms.h"
 #include "WebStyle.h"
 
@@ -39,49 +38,43 @@ std::string PercentDecoded(const std::string& text) {
 }
 } // namespace
 
-std::string PagePath() {
-    return PercentDecoded(val::global("location")["pathname"].as<std::string>());
+// The page's file as a program's executable: the path of its address,
+// percent-escapes decoded; none for an address that names a folder (a web
+// server's index), so that the program's own name gives the title.
+std::string NativeExecutablePath() {
+    const std::string path = PercentDecoded(val::global("location")["pathname"].as<std::string>());
+    return path.ends_with('/') ? std::string() : path;
 }
 
-TApplication::TApplication() {
-    title_ = TitleFromFileName(PagePath());
-    // An address without a file name (a folder on a web server) keeps the
-    // page's own title.
-    if (title_.empty()) title_ = Document()["title"].as<std::string>();
-    native_ = std::make_unique<TNativeApplication>(title_);
-    SetErrorDisplay([this](const std::exception& error) { HandleException(error); });
-    Application = this;
+// A page has no window class and no desktop entry: of the program's
+// identity, only the title reaches the browser.
+std::unique_ptr<TNativeApplication> NewNativeApplication(const TProgramIdentity&,
+                                                         const std::string& title) {
+    return std::make_unique<TWebApplication>(title);
 }
 
-TApplication::~TApplication() {
-    SetErrorDisplay(nullptr);
-    forms_.clear();
-    Application = nullptr;
-}
-
-void TApplication::SetDesktopFileName(const std::string&) {
-    // A page belongs to its browser's window; there is no desktop entry.
-}
-
-int TApplication::Run() {
-    if (!mainForm_) return 0;
-    mainForm_->Native()->Show();
-    // The browser runs the loop. main does not return: its locals, this
-    // object among them, live as long as the page.
-    emscripten_exit_with_live_runtime();
-    return 0;
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    native_->ErrorBox().Show(title_, ShortenedForDisplay(ErrorBoxText(MessageOf(error))));
-}
-
-TNativeApplication::TNativeApplication(const std::string& title) {
+TWebApplication::TWebApplication(const std::string& title) : title_(title) {
     Document().set("title", title);
     InstallStyleSheet();
 }
 
-TNativeErrorBox::TNativeErrorBox()
+std::unique_ptr<TNativeWindow> TWebApplication::NewWindow(const TFormDef& def) {
+    return std::make_unique<TWebWindow>(def);
+}
+
+int TWebApplication::Run(TNativeWindow& main) {
+    static_cast<TWebWindow&>(main).Show();
+    // The browser runs the loop. main does not return: its locals, the
+    // application among them, live as long as the page.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}
+
+void TWebApplication::ShowError(const std::string& message) {
+    errorBox_.Show(title_, ShortenedForDisplay(message));
+}
+
+TWebErrorBox::TWebErrorBox()
     : dialog_(CreateElement("dialog", "errorbox")), caption_(CreateElement("div", "caption")),
       text_(CreateElement("p")), button_(CreateElement("button")) {
     dialog_.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));
@@ -121,15 +114,15 @@ TNativeErrorBox::TNativeErrorBox()
     });
 }
 
-TNativeErrorBox::~TNativeErrorBox() {
+TWebErrorBox::~TWebErrorBox() {
     dialog_.call<void>("remove");
 }
 
-bool TNativeErrorBox::IsOpen() const {
+bool TWebErrorBox::IsOpen() const {
     return dialog_["open"].as<bool>();
 }
 
-void TNativeErrorBox::Show(const std::string& title, const std::string& text) {
+void TWebErrorBox::Show(const std::string& title, const std::string& text) {
     caption_.set("textContent", title);
     // The typed input set apart, so that its direction controls cannot
     // reorder the program's own words.
@@ -140,7 +133,7 @@ void TNativeErrorBox::Show(const std::string& title, const std::string& text) {
     button_.call<void>("focus");
 }
 
-void TNativeErrorBox::Close() {
+void TWebErrorBox::Close() {
     if (!IsOpen()) return;
     dialog_.call<void>("close");
     // Now, not in the dialog's later close event: a menu opened at once

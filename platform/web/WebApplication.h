@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application.h"
+#include "Native.h"
 #include "WebDom.h"
 
 #include <string>
@@ -9,10 +9,10 @@
 // application's title, with the stop icon, the message and a focused OK
 // button. While it is up the page behind it is inert; Enter, Escape or OK
 // closes it, and the focus goes back where it was.
-class TNativeErrorBox {
+class TWebErrorBox {
 public:
-    TNativeErrorBox();
-    ~TNativeErrorBox();
+    TWebErrorBox();
+    ~TWebErrorBox();
 
     void Show(const std::string& title, const std::string& text);
     bool IsOpen() const;
@@ -28,18 +28,18 @@ private:
     TListeners listeners_;
 };
 
-// The browser's side of the application: the page's title and style, and
-// the error box.
-class TNativeApplication {
+// The browser's side of the application: the page's title and style, the
+// error box, and the loop, which is the browser's own.
+class TWebApplication : public TNativeApplication {
 public:
-    explicit TNativeApplication(const std::string& title);
+    explicit TWebApplication(const std::string& title);
 
-    TNativeErrorBox& ErrorBox() { return errorBox_; }
+    std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) override;
+    // Hands the page to the browser; main does not return.
+    int Run(TNativeWindow& main) override;
+    void ShowError(const std::string& message) override;
 
 private:
-    TNativeErrorBox errorBox_;
+    std::string title_;
+    TWebErrorBox errorBox_;
 };
-
-// The page's file name, as a program's executable: the path of its address,
-// percent-escapes decoded.
-std::string PagePath();

@@ -4,8 +4,6 @@
 
 #include <emscripten/bind.h>
 
-#include <exception>
-
 EMSCRIPTEN_BINDINGS(web_events) {
     emscripten::class_<TEventListener>("TEventListener")
         .smart_ptr<std::shared_ptr<TEventListener>>("TEventListenerHandle")
@@ -32,7 +30,7 @@ void SetPlace(const val& element, int left, int top) {
     style.set("top", std::to_string(top) + "px");
 }
 
-void SetBounds(const val& element, const TBounds& b) {
+void SetPlaceAndSize(const val& element, const TBounds& b) {
     SetPlace(element, b.Left, b.Top);
     val style = element["style"];
     style.set("width", std::to_string(b.Width) + "px");
@@ -44,17 +42,7 @@ bool Contains(const val& outer, const val& inner) {
 }
 
 void TEventListener::handleEvent(val event) {
-    // Commands run through Dispatch already; this catches what else could
-    // escape, before it meets the browser.
-    try {
-        handler_(event);
-    } catch (...) {
-        // Should showing it fail too (no memory left), the event ends here.
-        try {
-            Dispatch([error = std::current_exception()] { std::rethrow_exception(error); });
-        } catch (...) {
-        }
-    }
+    Dispatch([&] { handler_(event); });
 }
 
 TListeners::~TListeners() {

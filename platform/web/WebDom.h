@@ -26,15 +26,15 @@ void AppendText(const val& element, const std::string& text);
 // Places `element` within its positioned parent, in CSS pixels; SetPlace
 // leaves its size to its content.
 void SetPlace(const val& element, int left, int top);
-void SetBounds(const val& element, const TBounds& b);
+void SetPlaceAndSize(const val& element, const TBounds& b);
 
 // Whether `inner` is `outer` or lies within it.
 bool Contains(const val& outer, const val& inner);
 
 // An element of the page that handles DOM events. The browser calls it
 // through the DOM's EventListener interface (handleEvent), so no script of
-// ours stands between. No exception leaves it for the browser, where it
-// would arrive as a bare number: it goes to the application's error display.
+// ours stands between. Every event runs through the layer's Dispatch: no
+// exception reaches the browser, where it would arrive as a bare number.
 class TEventListener {
 public:
     explicit TEventListener(std::function<void(val event)> handler)

@@ -1,32 +1,27 @@
 #pragma once
 
-#include "Menus.h"
+#include "Native.h"
 #include "WebDom.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
-
-// A menu entry's elements: its menuitem, and the menu it opens when it has
-// entries of its own.
-struct TNativeMenuItem {
-    val Element = val::undefined();
-    val Submenu = val::undefined();
-    std::string Key; // the accelerator, upper case; empty for none
-    bool ChildAcceleratorsAssigned = false;
-};
 
 // The menu bar of a TMainMenu, as the WAI-ARIA menubar pattern builds it:
 // elements with the roles menubar, menu and menuitem, the focus moving
-// among the entries of the open menu. The bar's accelerators are assigned
-// when it is built, each submenu's the first time it opens. Alt with a
-// letter belongs to the browser, so a bar entry opens with Alt+Shift and its
-// letter; every entry declares its keys in aria-keyshortcuts.
-class TNativeMenuBar {
+// among the entries of the open menu. Alt with a letter belongs to the
+// browser, so a bar entry opens with Alt+Shift and its letter; every entry
+// declares its keys in aria-keyshortcuts.
+class TWebMenuBar : public TNativeMenuBar {
 public:
     // `done` gives the focus back to the window when a menu closes, before
     // a chosen entry runs. The bar is not in the page until its window puts
     // it there.
-    TNativeMenuBar(TMainMenu& menu, std::function<void()> done);
+    TWebMenuBar(TMainMenu& menu, std::function<void()> done);
+
+    // Underlines the accelerator and declares its keys.
+    void SetCaption(const TMenuItem& item, const std::string& caption) override;
 
     val Element() const { return bar_; }
     bool IsOpen() const { return open_ != None; }
@@ -43,7 +38,17 @@ public:
 private:
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
 
+    // An entry's elements: its menuitem, and the menu it opens when it has
+    // entries of its own.
+    struct Entry {
+        val Element = val::undefined();
+        val Submenu = val::undefined();
+        bool InBar = false;
+        std::string Key; // the accelerator, upper case; empty for none
+    };
+
     void Realize(TMenuItem& item, const val& parent, bool inBar);
+    val ElementOf(const TMenuItem& item) const { return entries_.at(&item).Element; }
     void Open(std::size_t index);
     void Close(bool giveFocusBack);
     void Choose(TMenuItem& item);
@@ -51,8 +56,10 @@ private:
     void SubmenuKey(val event);
     void BarItemPressed(std::size_t index, val event);
 
+    TMainMenu& menu_;
     val bar_;
     std::function<void()> done_;
+    std::map<const TMenuItem*, Entry> entries_;
     std::vector<TMenuItem*> barItems_;
     std::size_t open_ = None;
     TListeners listeners_;

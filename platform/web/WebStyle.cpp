@@ -2,12 +2,14 @@
 
 #include "WebDom.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 // The classic desktop's colours and edges: the button face of the frame,
 // menus and error box (the system colour ButtonFace), a raised frame, a
-// sunken box, the highlight on a menu's current entry.
+// sunken box, the highlight on a menu's current entry. Labels and boxes
+// take their font and line height from the window.
 constexpr const char* StyleSheet = R"css(
 .form {
   position: absolute; box-sizing: border-box; display: flex; flex-direction: column;
@@ -31,11 +33,11 @@ constexpr const char* StyleSheet = R"css(
 }
 .menu > .menuitem { padding: 0 20px; line-height: 17px; white-space: pre; }
 .client { position: relative; flex: 1 1 auto; min-height: 0; overflow: auto; }
-.label { position: absolute; line-height: 13px; white-space: pre; user-select: none; }
+.label { position: absolute; white-space: pre; user-select: none; }
 .edit {
   position: absolute; box-sizing: border-box; margin: 0; padding: 2px 0;
   border: 2px solid; border-color: #808080 #fff #fff #808080; outline: none;
-  font: inherit; line-height: 13px; background: Field; color: FieldText;
+  font: inherit; background: Field; color: FieldText;
 }
 .errorbox {
   padding: 0; min-width: 180px; max-width: 480px;
@@ -63,4 +65,23 @@ void InstallStyleSheet() {
     val style = CreateElement("style");
     style.set("textContent", std::string(StyleSheet));
     Document()["head"].call<void>("append", style);
+}
+
+namespace {
+val MeasuringContext(const std::string& font) {
+    static val context = CreateElement("canvas").call<val>("getContext", std::string("2d"));
+    context.set("font", font);
+    return context;
+}
+} // namespace
+
+int TextWidth(const std::string& font, const std::string& text) {
+    const val metrics = MeasuringContext(font).call<val>("measureText", text);
+    return static_cast<int>(std::lround(metrics["width"].as<double>()));
+}
+
+int TextHeight(const std::string& font) {
+    const val metrics = MeasuringContext(font).call<val>("measureText", std::string("0"));
+    return static_cast<int>(std::lround(metrics["fontBoundingBoxAscent"].as<double>() +
+                                        metrics["fontBoundingBoxDescent"].as<double>()));
 }

@@ -4,11 +4,7 @@
 #   package_test.sh BUILD_DIR WORK
 set -euo pipefail
 build=$1 work=$2
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
