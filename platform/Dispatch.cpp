@@ -8,6 +8,13 @@
 #include <utility>
 
 namespace {
+// Not printf: its formatting, floating point included, would be linked into
+// every program for these few lines (5 KB of the web page).
+void WriteLine(const char* text) {
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+}
+
 std::function<void(const std::exception&)>& ErrorDisplay() {
     static std::function<void(const std::exception&)> display;
     return display;
@@ -17,7 +24,7 @@ void Show(const std::exception& error) {
     if (ErrorDisplay())
         ErrorDisplay()(error);
     else
-        std::fprintf(stderr, "%s\n", MessageOf(error).c_str());
+        WriteLine(MessageOf(error).c_str());
 }
 } // namespace
 
@@ -37,8 +44,8 @@ void ShowDispatchedError(std::exception_ptr error) noexcept {
             Show(std::runtime_error(LayerTexts::UnknownError));
         }
     } catch (const std::exception& failed) {
-        std::fprintf(stderr, "%s\n", failed.what());
+        WriteLine(failed.what());
     } catch (...) {
-        std::fprintf(stderr, "Unknown error\n");
+        WriteLine("Unknown error");
     }
 }

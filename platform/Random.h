@@ -16,7 +16,9 @@ public:
     std::int32_t Random(std::int32_t n);
 
     // The low 32 bits of the finest clock available: a high-resolution
-    // counter, or milliseconds where the library offers nothing finer.
+    // counter, or milliseconds where the library offers nothing finer. Each
+    // platform's own (ClockSeed.cpp, or its back end's where that counter
+    // restarts with every run).
     static std::uint32_t ClockSeed();
 
 private:

@@ -1,0 +1,145 @@
+#include "WebApplication.h"
+
+#include "LayerTexts.h"
+
+#include "ApplicationTexts.h"
+#include "WebForms.h"
+#include "WebStyle.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+// The classic stop icon: a red disc with a white cross, 32 x 32.
+constexpr const char* StopIcon =
+    "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'%3E"
+    "%3Ccircle cx='16' cy='16' r='15' fill='%23d00' stroke='%23800' stroke-width='1.5'/%3E"
+    "%3Cpath d='M10 10l12 12M22 10L10 22' stroke='white' stroke-width='3.5'/%3E%3C/svg%3E";
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// %XX escapes as bytes; a "%" that starts none stays (decodeURIComponent
+// would throw, through the program's frames).
+std::string PercentDecoded(const std::string& text) {
+    std::string result;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const int high = k + 2 < text.size() ? HexValue(text[k + 1]) : -1;
+        const int low = high < 0 ? -1 : HexValue(text[k + 2]);
+        if (text[k] == '%' && low >= 0) {
+            result += static_cast<char>(high * 16 + low);
+            k += 2;
+        } else {
+            result += text[k];
+        }
+    }
+    return result;
+}
+} // namespace
+
+// The page's file as a program's executable: the path of its address,
+// percent-escapes decoded; none for an address that names a folder (a web
+// server's index), so that the program's own name gives the title.
+std::string NativeExecutablePath() {
+    const std::string path = PercentDecoded(val::global("location")["pathname"].as<std::string>());
+    return path.ends_with('/') ? std::string() : path;
+}
+
+// A page has no window class and no desktop entry: of the program's
+// identity, only the title reaches the browser.
+std::unique_ptr<TNativeApplication> NewNativeApplication(const TProgramIdentity&,
+                                                         const std::string& title) {
+    return std::make_unique<TWebApplication>(title);
+}
+
+TWebApplication::TWebApplication(const std::string& title) : title_(title) {
+    Document().set("title", title);
+    InstallStyleSheet();
+}
+
+std::unique_ptr<TNativeWindow> TWebApplication::NewWindow(const TFormDef& def) {
+    return std::make_unique<TWebWindow>(def);
+}
+
+int TWebApplication::Run(TNativeWindow& main) {
+    static_cast<TWebWindow&>(main).Show();
+    // The browser runs the loop. main does not return: its locals, the
+    // application among them, live as long as the page.
+    emscripten_exit_with_live_runtime();
+    return 0;
+}
+
+void TWebApplication::ShowError(const std::string& message) {
+    errorBox_.Show(title_, ShortenedForDisplay(message));
+}
+
+TWebErrorBox::TWebErrorBox()
+    : dialog_(CreateElement("dialog", "errorbox")), caption_(CreateElement("div", "caption")),
+      text_(CreateElement("p")), button_(CreateElement("button")) {
+    dialog_.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));
+    dialog_.call<void>("setAttribute", std::string("aria-labelledby"),
+                       std::string("errorbox-caption"));
+    dialog_.call<void>("setAttribute", std::string("aria-describedby"),
+                       std::string("errorbox-text"));
+    dialog_["style"].set("font", CssFont("MS Sans Serif", -11));
+    caption_.set("id", "errorbox-caption");
+    text_.set("id", "errorbox-text");
+    text_.set("dir", "ltr");
+    val icon = CreateElement("img", "icon");
+    icon.set("src", std::string(StopIcon));
+    icon.set("alt", std::string());
+    val message = CreateElement("div", "message");
+    message.call<void>("append", icon, text_);
+    button_.set("type", "button");
+    button_.set("textContent", LayerTexts::Ok);
+    val buttons = CreateElement("div", "buttons");
+    buttons.call<void>("append", button_);
+    dialog_.call<void>("append", caption_, message, buttons);
+    Document()["body"].call<void>("append", dialog_);
+
+    listeners_.Listen(button_, "click", [this](val) { Close(); });
+    // Escape: the dialog's own cancel, closed the same way as by OK.
+    listeners_.Listen(dialog_, "cancel", [this](val event) {
+        event.call<void>("preventDefault");
+        Close();
+    });
+    // OK keeps the focus: Tab would take it out to the browser, a press
+    // beside the button or outside the box would take it away.
+    listeners_.Listen(dialog_, "keydown", [](val event) {
+        if (event["key"].as<std::string>() == "Tab") event.call<void>("preventDefault");
+    });
+    listeners_.Listen(dialog_, "mousedown", [this](val event) {
+        if (!event["target"].strictlyEquals(button_)) event.call<void>("preventDefault");
+    });
+}
+
+TWebErrorBox::~TWebErrorBox() {
+    dialog_.call<void>("remove");
+}
+
+bool TWebErrorBox::IsOpen() const {
+    return dialog_["open"].as<bool>();
+}
+
+void TWebErrorBox::Show(const std::string& title, const std::string& text) {
+    caption_.set("textContent", title);
+    // The typed input set apart, so that its direction controls cannot
+    // reorder the program's own words.
+    text_.set("textContent", IsolatedForDrawing(text));
+    if (IsOpen()) return;
+    returnFocus_ = Document()["activeElement"];
+    dialog_.call<void>("showModal");
+    button_.call<void>("focus");
+}
+
+void TWebErrorBox::Close() {
+    if (!IsOpen()) return;
+    dialog_.call<void>("close");
+    // Now, not in the dialog's later close event: a menu opened at once
+    // after would lose the focus to it.
+    if (!returnFocus_.isNull() && !returnFocus_.isUndefined()) returnFocus_.call<void>("focus");
+    returnFocus_ = val::null();
+}

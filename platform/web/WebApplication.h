@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Native.h"
+#include "WebDom.h"
+
+#include <string>
+
+// The error box: a modal <dialog> (role alertdialog) captioned with the
+// application's title, with the stop icon, the message and a focused OK
+// button. While it is up the page behind it is inert; Enter, Escape or OK
+// closes it, and the focus goes back where it was.
+class TWebErrorBox {
+public:
+    TWebErrorBox();
+    ~TWebErrorBox();
+
+    void Show(const std::string& title, const std::string& text);
+    bool IsOpen() const;
+
+private:
+    void Close();
+
+    val dialog_;
+    val caption_;
+    val text_;
+    val button_;
+    val returnFocus_ = val::null();
+    TListeners listeners_;
+};
+
+// The browser's side of the application: the page's title and style, the
+// error box, and the loop, which is the browser's own.
+class TWebApplication : public TNativeApplication {
+public:
+    explicit TWebApplication(const std::string& title);
+
+    std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) override;
+    // Hands the page to the browser; main does not return.
+    int Run(TNativeWindow& main) override;
+    void ShowError(const std::string& message) override;
+
+private:
+    std::string title_;
+    TWebErrorBox errorBox_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Native.h"
+#include "WebDom.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TWebEdit;
+class TWebLabel;
+class TWebMenuBar;
+
+// The window behind a TForm, drawn in the page: a frame at the designed
+// place and outer size (CSS pixels) with a title bar, the menu bar, and a
+// client area that scrolls when it is smaller than the controls. The user
+// can resize it by its corner; the page itself stands for the desktop. The
+// Tab cycle stays in the window, and the focus goes back to the box that
+// had it when a menu, the error box or a press elsewhere leaves.
+class TWebWindow : public TNativeWindow {
+public:
+    explicit TWebWindow(const TFormDef& def);
+    ~TWebWindow() override;
+
+    std::string Caption() const override { return caption_; }
+    TNativeLabel& AddLabel(const TLabelDef& def) override;
+    TNativeEdit& AddBox(const TEditDef& def) override;
+    void NameBox(TNativeEdit& box, TNativeLabel& label) override;
+    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    int PixelsPerInch(int designed) const override;
+    int TextHeight(int fontHeight) const override;
+    int BoxHeight() const override;
+    void SetFontHeight(int fontHeight) override;
+    void SetContentExtent(int width, int height) override;
+    void SetFirstFocus(TNativeEdit& box) override;
+
+    // The CSS font of the labels and boxes, and the height of their lines.
+    const std::string& Font() const { return font_; }
+    int LineHeight() const { return lineHeight_; }
+
+    // Shows the window, the focus in its first box.
+    void Show();
+
+    // Gives the focus back to the box that had it last.
+    void RestoreFocus();
+
+private:
+    std::size_t BoxIndex(const val& element) const; // npos for none
+    void KeyDown(val event);
+    void MousePressed(val event);
+
+    std::string caption_;
+    std::string fontName_;
+    int designFontHeight_;
+    std::string font_;
+    int lineHeight_;
+    val frame_;
+    val client_;
+    std::vector<std::unique_ptr<TWebLabel>> labels_;
+    std::vector<std::unique_ptr<TWebEdit>> boxes_; // in tab order
+    std::unique_ptr<TWebMenuBar> menuBar_;
+    std::size_t focused_ = 0; // the box that gets the focus back
+    TListeners listeners_;
+};

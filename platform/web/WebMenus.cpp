@@ -1,0 +1,223 @@
+#include "WebMenus.h"
+
+#include "Menus.h"
+
+#include <cctype>
+
+namespace {
+const std::string BarModifiers = "Alt+Shift+";
+} // namespace
+
+std::string AcceleratorKey(const val& event) {
+    const auto key = event["key"].as<std::string>();
+    if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0])))
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
+    if (!event["altKey"].as<bool>()) return {};
+    const auto code = event["code"].as<std::string>();
+    if ((code.size() == 4 && code.starts_with("Key")) ||
+        (code.size() == 6 && code.starts_with("Digit")))
+        return code.substr(code.size() - 1);
+    return {};
+}
+
+TWebMenuBar::TWebMenuBar(TMainMenu& menu, std::function<void()> done)
+    : menu_(menu), bar_(CreateElement("div", "menubar")), done_(std::move(done)) {
+    bar_.call<void>("setAttribute", std::string("role"), std::string("menubar"));
+    for (const auto& item : menu.Items())
+        Realize(*item, bar_, true);
+}
+
+void TWebMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
+    Entry& entry = entries_[&item];
+    entry.InBar = inBar;
+    entry.Element = CreateElement("div", "menuitem");
+    entry.Element.set("id", item.Name());
+    entry.Element.call<void>("setAttribute", std::string("role"), std::string("menuitem"));
+    entry.Element.set("tabIndex", -1);
+    // Until the rule assigns one, an entry shows no accelerator.
+    entry.Element.set("textContent", item.Caption());
+    if (!inBar) {
+        parent.call<void>("append", entry.Element);
+        listeners_.Listen(entry.Element, "click", [this, &item](val) { Choose(item); });
+        listeners_.Listen(entry.Element, "mousemove",
+                          [&entry](val) { entry.Element.call<void>("focus"); });
+        return;
+    }
+    // The bar's entries open menus; a menu's entries are commands (the
+    // designs have no deeper menus).
+    const std::size_t index = barItems_.size();
+    barItems_.push_back(&item);
+    val box = CreateElement("div", "menuentry");
+    box.call<void>("setAttribute", std::string("role"), std::string("none"));
+    box.call<void>("append", entry.Element);
+    entry.Element.call<void>("setAttribute", std::string("aria-haspopup"), std::string("menu"));
+    entry.Element.call<void>("setAttribute", std::string("aria-expanded"), std::string("false"));
+    entry.Submenu = CreateElement("div", "menu");
+    entry.Submenu.set("id", item.Name() + "-menu");
+    entry.Submenu.call<void>("setAttribute", std::string("role"), std::string("menu"));
+    entry.Submenu.call<void>("setAttribute", std::string("aria-labelledby"), item.Name());
+    entry.Submenu.set("hidden", true);
+    entry.Element.call<void>("setAttribute", std::string("aria-controls"), item.Name() + "-menu");
+    for (const auto& child : item.Items())
+        Realize(*child, entry.Submenu, false);
+    box.call<void>("append", entry.Submenu);
+    parent.call<void>("append", box);
+
+    listeners_.Listen(entry.Element, "mousedown",
+                      [this, index](val event) { BarItemPressed(index, event); });
+    listeners_.Listen(entry.Element, "mouseenter", [this, index](val) {
+        if (IsOpen() && open_ != index) Open(index);
+    });
+    // Pressing the mouse in a menu leaves the focus on its entries.
+    listeners_.Listen(entry.Submenu, "mousedown",
+                      [](val event) { event.call<void>("preventDefault"); });
+    listeners_.Listen(entry.Submenu, "keydown", [this](val event) { SubmenuKey(event); });
+    // The page or the window lost the focus: a menu does not stay open.
+    listeners_.Listen(entry.Submenu, "focusout", [this](val event) {
+        if (IsOpen() && !Contains(bar_, event["relatedTarget"])) Close(true);
+    });
+}
+
+// `caption` has "&" before the accelerator and "&&" for "&": the letter is
+// underlined, and with the bar's modifiers for a bar entry, declared.
+void TWebMenuBar::SetCaption(const TMenuItem& item, const std::string& caption) {
+    Entry& entry = entries_.at(&item);
+    entry.Element.set("textContent", std::string());
+    entry.Key.clear();
+    std::string run;
+    for (std::size_t k = 0; k < caption.size(); ++k) {
+        if (caption[k] != '&' || k + 1 == caption.size()) {
+            run += caption[k];
+        } else if (caption[++k] == '&') {
+            run += '&';
+        } else {
+            AppendText(entry.Element, run);
+            run.clear();
+            val underlined = CreateElement("u");
+            underlined.set("textContent", caption.substr(k, 1));
+            entry.Element.call<void>("append", underlined);
+            entry.Key = std::string(
+                1, static_cast<char>(std::toupper(static_cast<unsigned char>(caption[k]))));
+        }
+    }
+    AppendText(entry.Element, run);
+    if (entry.Key.empty())
+        entry.Element.call<void>("removeAttribute", std::string("aria-keyshortcuts"));
+    else
+        entry.Element.call<void>("setAttribute", std::string("aria-keyshortcuts"),
+                                 (entry.InBar ? BarModifiers : std::string()) + entry.Key);
+}
+
+void TWebMenuBar::BarItemPressed(std::size_t index, val event) {
+    if (event["button"].as<int>() != 0) return;
+    event.call<void>("preventDefault");
+    if (open_ == index)
+        Close(true);
+    else
+        Open(index);
+}
+
+bool TWebMenuBar::OpenByAccelerator(const std::string& key) {
+    if (key.empty()) return false;
+    for (std::size_t k = 0; k < barItems_.size(); ++k)
+        if (entries_.at(barItems_[k]).Key == key) {
+            Open(k);
+            return true;
+        }
+    return false;
+}
+
+void TWebMenuBar::PressedOutside(const val& target, bool takesFocus) {
+    if (IsOpen() && !Contains(bar_, target)) Close(!takesFocus);
+}
+
+void TWebMenuBar::Open(std::size_t index) {
+    if (open_ != None && open_ != index) {
+        Entry& previous = entries_.at(barItems_[open_]);
+        previous.Submenu.set("hidden", true);
+        previous.Element.call<void>("setAttribute", std::string("aria-expanded"),
+                                    std::string("false"));
+    }
+    const TMenuItem& item = *barItems_[index];
+    menu_.SubmenuOpening(item);
+    Entry& entry = entries_.at(&item);
+    open_ = index;
+    entry.Element.call<void>("setAttribute", std::string("aria-expanded"), std::string("true"));
+    // Under its entry, fixed to the page: a menu is not cut by a small window.
+    const val place = entry.Element.call<val>("getBoundingClientRect");
+    SetPlace(entry.Submenu, place["left"].as<int>(), place["bottom"].as<int>());
+    entry.Submenu.set("hidden", false);
+    if (!item.Items().empty()) ElementOf(*item.Items().front()).call<void>("focus");
+}
+
+void TWebMenuBar::Close(bool giveFocusBack) {
+    if (open_ == None) return;
+    Entry& entry = entries_.at(barItems_[open_]);
+    open_ = None; // first: hiding the focused entry moves the focus, which calls here again
+    entry.Element.call<void>("setAttribute", std::string("aria-expanded"), std::string("false"));
+    entry.Submenu.set("hidden", true);
+    if (giveFocusBack) done_();
+}
+
+void TWebMenuBar::Choose(TMenuItem& item) {
+    Close(true);
+    item.Click();
+}
+
+void TWebMenuBar::MoveFocus(int step) {
+    const auto& items = barItems_[open_]->Items();
+    const std::size_t n = items.size();
+    if (n == 0) return;
+    const val active = Document()["activeElement"];
+    std::size_t next = step > 0 ? 0 : n - 1;
+    for (std::size_t k = 0; k < n; ++k)
+        if (ElementOf(*items[k]).strictlyEquals(active)) next = (k + (step > 0 ? 1 : n - 1)) % n;
+    ElementOf(*items[next]).call<void>("focus");
+}
+
+void TWebMenuBar::SubmenuKey(val event) {
+    if (!IsOpen()) return;
+    const auto key = event["key"].as<std::string>();
+    const bool alt = event["altKey"].as<bool>(), shift = event["shiftKey"].as<bool>();
+    const bool ctrl = event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>();
+    const auto& items = barItems_[open_]->Items();
+    const std::size_t bars = barItems_.size();
+    bool handled = true;
+    if (key == "ArrowDown") {
+        MoveFocus(1);
+    } else if (key == "ArrowUp") {
+        MoveFocus(-1);
+    } else if (key == "Home" && !items.empty()) {
+        ElementOf(*items.front()).call<void>("focus");
+    } else if (key == "End" && !items.empty()) {
+        ElementOf(*items.back()).call<void>("focus");
+    } else if (key == "ArrowRight") {
+        Open((open_ + 1) % bars);
+    } else if (key == "ArrowLeft") {
+        Open((open_ + bars - 1) % bars);
+    } else if (key == "Escape" || key == "Tab") {
+        Close(true);
+    } else if (key == "Enter" || key == " ") {
+        const val active = Document()["activeElement"];
+        for (const auto& child : items)
+            if (ElementOf(*child).strictlyEquals(active)) {
+                event.call<void>("preventDefault");
+                Choose(*child);
+                return;
+            }
+    } else if (alt && shift && !ctrl) {
+        handled = OpenByAccelerator(AcceleratorKey(event));
+    } else if (!alt && !ctrl) {
+        const std::string letter = AcceleratorKey(event);
+        handled = false;
+        for (const auto& child : items)
+            if (!letter.empty() && entries_.at(child.get()).Key == letter) {
+                event.call<void>("preventDefault");
+                Choose(*child);
+                return;
+            }
+    } else {
+        handled = false;
+    }
+    if (handled) event.call<void>("preventDefault");
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Native.h"
+#include "WebDom.h"
+
+#include <string>
+
+// The page's controls behind TLabel and TEdit, children of their window's
+// client area and removed with it. Their bounds are kept as set, not read
+// back from the page: a read between writes would lay the page out again
+// for every control.
+
+class TWebWindow;
+
+// A <label>; the window's NameBox makes its caption a box's accessible
+// name. The browser sizes it to its caption in the window's font, so that
+// a face still loading when the layout is made cannot cut it: SetBounds
+// places it, and the size it keeps is what Extent measured.
+class TWebLabel : public TNativeLabel {
+public:
+    TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def);
+
+    val Element() const { return element_; }
+
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    TBounds Bounds() const override { return bounds_; }
+    void SetBounds(const TBounds& bounds) override;
+    TBounds Extent(const std::string& text) const override;
+
+private:
+    const TWebWindow& window_;
+    val element_;
+    TBounds bounds_;
+};
+
+// An <input type="text">: the browser's own single-line box, with its
+// editing, undo, input methods, clipboard and screen-reader support; a
+// sunken edge, no inner margins, no length limit.
+class TWebEdit : public TNativeEdit {
+public:
+    TWebEdit(const val& parent, const TEditDef& def);
+
+    val Element() const { return element_; }
+
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    TBounds Bounds() const override { return bounds_; }
+    void SetBounds(const TBounds& bounds) override;
+
+    // Focused with its whole text selected, as when entered by the keyboard.
+    void FocusSelectingAll();
+
+private:
+    val element_;
+    TBounds bounds_;
+};

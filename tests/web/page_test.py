@@ -1,0 +1,531 @@
+#!/usr/bin/python3
+"""tetelek.html in headless Chromium, driven as a person drives it (real key
+and mouse events through chromedriver) and read as a screen reader reads it
+(the accessibility tree over the DevTools protocol).
+
+    page_test.py PAGE WORK GROUP
+
+GROUP is one of the groups below. The page is copied alone into a folder of
+WORK and opened from there (file://); screenshots go to WORK.
+"""
+import os
+import shutil
+import sys
+import time
+import urllib.parse
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from browser import Browser
+
+# The window as designed: labels (left, top, designed width, caption, box)
+# and boxes (left, top, width) in tab order, in CSS pixels.
+LABELS = {
+    "Label1": (16, 72, 49, "osszegzes", "edit1"),
+    "Label2": (16, 24, 63, "keresett elem", "Edit2"),
+    "Label3": (152, 24, 75, "van illyen elem?", "Edit3"),
+    "Label4": (160, 72, 44, "max elem", "Edit4"),
+    "Label5": (296, 24, 99, "hany ilyen elem van?", "Edit5"),
+    "Label6": (280, 72, 160, "hanyadik ez az elem a sorozatban", "Edit6"),
+    "Label7": (160, 120, 44, "min elem", "Edit7"),
+    "Label8": (280, 120, 151, "hanyadik a rendezett sorozatban", "Edit8"),
+    "Label9": (16, 168, 83, "rendezett sorozat", "Edit9"),
+    "Label10": (16, 216, 68, "masik sorozat", "Edit10"),
+    "Label11": (16, 264, 21, "unio", "Edit11"),
+    "Label12": (16, 312, 38, "metszet", "Edit12"),
+    "Label13": (16, 360, 65, "osszefuttatas", "Edit13"),
+}
+DESIGNED_LABELS = ["Label%d" % k for k in range(1, 7)]
+BOXES = [("edit1", 72, 64, 65), ("Edit2", 80, 16, 57), ("Edit3", 232, 16, 57),
+         ("Edit4", 208, 64, 57), ("Edit5", 400, 16, 49), ("Edit6", 440, 64, 41),
+         ("Edit7", 208, 112, 57), ("Edit8", 440, 112, 41), ("Edit9", 112, 160, 369),
+         ("Edit10", 112, 208, 369), ("Edit11", 112, 256, 369), ("Edit12", 112, 304, 369),
+         ("Edit13", 112, 352, 369)]
+BOX_NAMES = [b[0] for b in BOXES]
+# Bar entries: (id, caption, letter); entries: (id, caption, letter, result box).
+MENUS = [
+    ("egytomb1", "egy tomb", "E", [
+        ("osszegzes1", "osszegzes", "O", "edit1"), ("eldontes1", "eldontes", "E", "Edit3"),
+        ("maxelem1", "max elem", "M", "Edit4"), ("minelem1", "min elem", "I", "Edit7"),
+        ("lineariskereses1", "linearis kereses", "L", "Edit6"),
+        ("logaritmikus", "logaritmikus kereses", "G", "Edit8"),
+        ("megszamlalas1", "megszamlalas", "S", "Edit5")]),
+    ("tobbtomb1", "tobb tomb", "T", [
+        ("unio1", "unio", "U", "Edit11"), ("metszet1", "metszet", "M", "Edit12"),
+        ("osszefuttatas1", "osszefuttatas", "O", "Edit13")]),
+    ("rendezes1", "rendezes", "R", [("buborek1", "buborek", "B", "Edit9")]),
+]
+ENTRY = {e[0]: (bar[2], e[2], e[3]) for bar in MENUS for e in bar[3]}
+ISOLATES = dict.fromkeys(map(ord, "\u2068\u2069"))
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    return condition
+
+
+def expect(actual, expected, what):
+    return check(actual == expected, "%s: %r, expected %r" % (what, actual, expected))
+
+
+class Page:
+    def __init__(self, browser, work):
+        self.browser, self.driver, self.work = browser, browser.driver, work
+
+    def open(self, path):
+        self.driver.get("file://" + urllib.parse.quote(path))
+        deadline = time.monotonic() + 20
+        while self.active() != "edit1":
+            if self.errors() or time.monotonic() > deadline:
+                raise AssertionError("the page never put the focus in its first box; console: %r"
+                                     % self.log)
+            time.sleep(0.05)
+
+    log = []
+
+    def errors(self):
+        self.log += self.driver.get_log("browser")
+        return [e for e in self.log if e["level"] in ("SEVERE", "WARNING")]
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def active(self):
+        return self.js("return document.activeElement && document.activeElement.id")
+
+    def value(self, box):
+        return self.js("return document.getElementById(arguments[0]).value", box)
+
+    def values(self):
+        return {name: self.value(name) for name in BOX_NAMES}
+
+    def element(self, ident):
+        return self.driver.find_element(By.ID, ident)
+
+    def actions(self):
+        return ActionChains(self.driver)
+
+    def keys(self, *keys):
+        self.actions().send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        self.actions().key_down(modifier).send_keys(key).key_up(modifier).perform()
+
+    def alt_shift(self, letter):
+        (self.actions().key_down(Keys.ALT).key_down(Keys.SHIFT).send_keys(letter.lower())
+         .key_up(Keys.SHIFT).key_up(Keys.ALT).perform())
+
+    def click(self, ident):
+        self.actions().move_to_element(self.element(ident)).click().perform()
+
+    def type_into(self, box, text):
+        """Clicks into the box, selects its text and types over it."""
+        self.click(box)
+        self.chord(Keys.CONTROL, "a")
+        if text:
+            self.keys(text)
+        else:
+            self.keys(Keys.DELETE)
+        expect(self.value(box), text, "the text typed into " + box)
+
+    def choose(self, entry):
+        """The entry by the keyboard: Alt+Shift with the bar's letter, then its letter."""
+        bar, letter, _ = ENTRY[entry]
+        self.alt_shift(bar)
+        self.keys(letter.lower())
+
+    def choose_by_mouse(self, entry):
+        bar = next(b[0] for b in MENUS if entry in [e[0] for e in b[3]])
+        self.click(bar)
+        self.click(entry)
+
+    def dialog_open(self):
+        return self.js("return !!document.querySelector('dialog[open]')")
+
+    def selection(self, box):
+        return self.js("const e = document.getElementById(arguments[0]);"
+                       "return [e.selectionStart, e.selectionEnd]", box)
+
+    def ax_nodes(self):
+        self.browser.cdp("Accessibility.enable")
+        return [n for n in self.browser.cdp("Accessibility.getFullAXTree")["nodes"]
+                if not n.get("ignored")]
+
+    def shot(self, name):
+        self.driver.save_screenshot(os.path.join(self.work, name + ".png"))
+
+
+def ax(node, key):
+    """A value of an accessibility node: its role, name or description, or a property."""
+    if key in ("role", "name", "description"):
+        return (node.get(key) or {}).get("value")
+    for p in node.get("properties", []):
+        if p["name"] == key:
+            return p["value"].get("value")
+    return None
+
+
+# --- groups ----------------------------------------------------------------
+
+def opening(page, alone):
+    """Opened alone from a folder: no console message, the title by the page's
+    file name, the icon; a renamed copy titled by the same rule."""
+    expect(page.driver.title, "tetelek", "the tab's title")
+    icon = page.js("const l = document.querySelector('link[rel=icon]'); return l && l.href")
+    check(icon and icon.startswith("data:image/png;base64,"), "the icon is in the page: %r"
+          % (icon or "")[:40])
+    expect(page.js("return document.fonts.check('11px \"Dialog Sans\"')"), True,
+           "the window's font is in the page")
+    for name, title in (("DEMO.HTML", "Demo"), ("ÁRVÍZTŰRŐ tükörfúrógép.html", "Árvíztűrő tükörfúrógép")):
+        copy = os.path.join(os.path.dirname(alone), name)
+        shutil.copy(alone, copy)
+        page.open(copy)
+        expect(page.driver.title, title, "the title of " + name)
+        os.remove(copy)
+
+
+def layout(page, _):
+    """The window, its labels and boxes where the design puts them; the scroll
+    bars with a smaller window."""
+    frame = page.js("const r = document.getElementById('Form1').getBoundingClientRect();"
+                    "return [r.left, r.top, r.width, r.height]")
+    expect(frame, [200, 106, 530, 476], "the window's outer frame")
+    expect(page.js("return document.getElementById('Form1-caption').textContent"), "Form1",
+           "the title bar")
+    for name, (left, top, width, caption, box) in LABELS.items():
+        rect = page.js("const e = document.getElementById(arguments[0]);"
+                       "return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight,"
+                       " e.textContent, e.htmlFor]", name)
+        expect(rect[:2] + rect[3:], [left, top, 13, caption, box], name)
+        # The designed captions within 2 px of the classic face's widths.
+        if name in DESIGNED_LABELS:
+            check(abs(rect[2] - width) <= 2, "%s is %d px wide, designed %d" % (name, rect[2], width))
+    for name, left, top, width in BOXES:
+        rect = page.js("const e = document.getElementById(arguments[0]);"
+                       "const s = getComputedStyle(e);"
+                       "return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight,"
+                       " e.value, e.type, s.paddingLeft, s.paddingRight, s.borderTopStyle]", name)
+        expect(rect, [left, top, width, 21, "", "text", "0px", "0px", "solid"], name)
+    colours = page.js("const c = getComputedStyle(document.querySelector('.client'));"
+                      "const probe = document.createElement('div');"
+                      "probe.style.color = 'ButtonFace'; document.body.append(probe);"
+                      "const face = getComputedStyle(probe).color; probe.remove();"
+                      "return [c.backgroundColor, face]")
+    check(colours[0] in (colours[1], "rgba(0, 0, 0, 0)") and
+          page.js("return getComputedStyle(document.getElementById('Form1')).backgroundColor")
+          == colours[1], "the window is in the button face's colour: %r" % colours)
+    expect(page.js("return getComputedStyle(document.getElementById('Label1')).fontFamily"),
+           '"Dialog Sans", sans-serif', "the labels' font")
+    page.shot("window")
+
+    # Dragging the frame's corner: below the controls' extent the client
+    # area scrolls, above it again it does not.
+    def bars():
+        return page.js("const c = document.querySelector('.client');"
+                       "return [c.scrollWidth > c.clientWidth, c.scrollHeight > c.clientHeight]")
+    expect(bars(), [False, False], "scroll bars at the designed size")
+    frame = page.element("Form1")
+    # The resizer: the corner of the frame's inside, within its 4 px edge.
+    (page.actions().move_to_element_with_offset(frame, 530 // 2 - 9, 476 // 2 - 9)
+     .click_and_hold().move_by_offset(-200, -380).release().perform())
+    small = page.js("const r = document.getElementById('Form1').getBoundingClientRect();"
+                    "return [r.width, r.height]")
+    check(small[0] < 400 and small[1] < 150, "the frame was resized by its corner: %r" % small)
+    expect(bars(), [True, True], "scroll bars on a small window")
+    # A menu is not cut by the window: its last entry is where a click hits.
+    page.alt_shift("E")
+    expect(page.js("const r = document.getElementById('megszamlalas1').getBoundingClientRect();"
+                   "return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)"
+                   ".id"), "megszamlalas1", "the last entry of a menu over a small window")
+    page.shot("window-small")
+    page.keys(Keys.ESCAPE)
+    client = page.element("Form1").find_element(By.CLASS_NAME, "client")
+    page.js("arguments[0].scrollLeft = 1000; arguments[0].scrollTop = 1000", client)
+    expect(page.js("const c = arguments[0]; return [c.scrollLeft + c.clientWidth, c.scrollTop"
+                   " + c.clientHeight]", client), [481, 373], "the controls' extent")
+    (page.actions().move_to_element_with_offset(frame, small[0] // 2 - 9, small[1] // 2 - 9)
+     .click_and_hold().move_by_offset(200, 380).release().perform())
+    expect(bars(), [False, False], "scroll bars after enlarging again")
+    expect(page.active(), "edit1", "the focus after resizing")
+
+
+def revealed_sequence(page):
+    """The hidden sequence as the commands reveal it: sorted by the bubble
+    sort, its distinct values in their order by the linear search."""
+    page.choose("buborek1")
+    ordered = [int(v) for v in page.value("Edit9").split()]
+    first = {}
+    for x in sorted(set(ordered)):
+        page.type_into("Edit2", str(x))
+        page.choose("lineariskereses1")
+        first[x] = int(page.value("Edit6"))
+    return ordered, sorted(first, key=first.get), first
+
+
+def commands(page, _):
+    """Every command, by the keyboard and by the mouse, against the sequence
+    as the commands reveal it."""
+    ordered, distinct, first = revealed_sequence(page)
+    expect(len(ordered), 10, "the sorted sequence's length")
+    check(all(0 <= v <= 9 for v in ordered) and ordered == sorted(ordered),
+          "the sorted sequence: %r" % ordered)
+    check(len(set(first.values())) == len(first) and all(1 <= p <= 10 for p in first.values()),
+          "first positions: %r" % first)
+    check(min(first.values()) == 1, "some value stands first: %r" % first)
+    for entry, expected in (("osszegzes1", sum(ordered)), ("maxelem1", max(ordered)),
+                            ("minelem1", min(ordered))):
+        page.choose(entry)
+        expect(page.value(ENTRY[entry][2]), str(expected), entry)
+    for x in (-1, 0, 3, 5, 9, 10):
+        page.type_into("Edit2", " %d" % x if x == 3 else str(x))
+        for entry in ("megszamlalas1", "eldontes1", "lineariskereses1", "logaritmikus"):
+            if x == 5:
+                page.choose_by_mouse(entry)
+            else:
+                page.choose(entry)
+        expect(page.value("Edit5"), str(ordered.count(x)), "count of %d" % x)
+        expect(page.value("Edit3"), "vanik ilyen elem" if x in ordered else "nincs ilyen elem",
+               "decision on %d" % x)
+        expect(page.value("Edit6"), str(first.get(x, 0)), "linear search for %d" % x)
+        position = int(page.value("Edit8"))
+        check(ordered[position - 1] == x if x in ordered else position == 0,
+              "binary search for %d gave %d in %r" % (x, position, ordered))
+    other = [11, distinct[-1], -4, 11, distinct[0]]
+    page.type_into("Edit10", " ".join(map(str, other)))
+    page.choose("unio1")
+    union = distinct + [v for k, v in enumerate(other) if v not in distinct and v not in other[:k]]
+    expect(page.value("Edit11"), " ".join(map(str, union)), "the union")
+    page.choose_by_mouse("metszet1")
+    common = [v for v in distinct if v in other]
+    expect(page.value("Edit12"), " ".join(map(str, common)), "the intersection")
+    page.choose("osszefuttatas1")
+    expect(page.value("Edit13"), " ".join(map(str, sorted(set(distinct + other)))), "the merge")
+    page.shot("commands")
+
+
+def errorbox(page, _):
+    """The error box: its text, caption and focus; nothing behind it takes a
+    click, a key or the focus; Enter, Escape and OK close it and the focus goes
+    back; nothing changed."""
+    page.type_into("Edit2", "4")
+    page.choose("megszamlalas1")
+    page.type_into("Edit2", "12a")
+    before = page.values()
+    page.choose("megszamlalas1")
+    check(page.dialog_open(), "the error box is up")
+    expect(page.js("return document.getElementById('errorbox-text').textContent")
+           .translate(ISOLATES), "'12a' is not a valid integer value.", "the message")
+    expect(page.js("return document.getElementById('errorbox-caption').textContent"),
+           "tetelek", "the caption")
+    expect(page.js("return document.activeElement.textContent"), "OK", "the focus in the box")
+    page.shot("errorbox")
+    # Behind it: a click on a box, typing, Tab, a menu key.
+    page.click("Edit3")
+    page.keys("x", Keys.TAB, Keys.TAB)
+    page.alt_shift("E")
+    expect(page.js("return document.activeElement.textContent"), "OK", "the focus after a click"
+           " outside, keys and Tab")
+    expect(page.js("return document.getElementById('egytomb1-menu').hidden"), True,
+           "no menu behind the box")
+    check(page.dialog_open(), "the error box is still up")
+    page.keys(Keys.ENTER)
+    check(not page.dialog_open(), "Enter closed the box")
+    expect(page.active(), "Edit2", "the focus back in the box")
+    expect(page.values(), before, "the boxes after the error")
+    # Escape, and OK by the mouse; then a menu at once after.
+    page.choose("lineariskereses1")
+    check(page.dialog_open(), "the box again")
+    page.keys(Keys.ESCAPE)
+    check(not page.dialog_open(), "Escape closed the box")
+    expect(page.active(), "Edit2", "the focus back after Escape")
+    page.choose("eldontes1")
+    page.actions().move_to_element(
+        page.driver.find_element(By.CSS_SELECTOR, "dialog button")).click().perform()
+    check(not page.dialog_open(), "OK closed the box")
+    page.choose("logaritmikus")
+    page.keys(Keys.ENTER)
+    page.alt_shift("E")
+    expect(page.active(), "osszegzes1", "a menu opened at once after the box keeps the focus")
+    page.keys(Keys.ESCAPE)
+    expect(page.values(), before, "the boxes after three more errors")
+    page.type_into("Edit2", "4")
+    page.choose("megszamlalas1")
+    check(not page.dialog_open(), "the next command works")
+    check(page.value("Edit5") != "", "its result")
+
+
+def keyboard(page, _):
+    """Tab cycle, select-all on Tab and not on a click, the declared menu keys,
+    arrows, Escape, and the focus after a command."""
+    expect(page.active(), "edit1", "the focus at start")
+    seen = [page.active()]
+    for _ in BOX_NAMES:
+        page.keys(Keys.TAB)
+        seen.append(page.active())
+    expect(seen, BOX_NAMES + ["edit1"], "Tab through the boxes, wrapping")
+    page.chord(Keys.SHIFT, Keys.TAB)
+    expect(page.active(), "Edit13", "Shift+Tab from the first box")
+    page.type_into("Edit13", "12 34")
+    page.chord(Keys.SHIFT, Keys.TAB)
+    page.keys(Keys.TAB)
+    expect(page.selection("Edit13"), [0, 5], "the selection of a box entered by Tab")
+    page.keys(Keys.TAB)
+    page.click("Edit13")
+    start, end = page.selection("Edit13")
+    check(start == end, "a click selects nothing: %r" % [start, end])
+    # Declared keys: the bar's at once, a menu's once it has opened.
+    for bar, caption, letter, entries in MENUS:
+        expect(page.js("return document.getElementById(arguments[0]).getAttribute("
+                       "'aria-keyshortcuts')", bar), "Alt+Shift+" + letter, bar + "'s keys")
+        expect(page.js("return document.querySelector('#' + arguments[0] + ' u').textContent",
+                       bar).upper(), letter, bar + "'s underlined letter")
+        page.alt_shift(letter)
+        expect(page.active(), entries[0][0], "Alt+Shift+%s opens %s" % (letter, caption))
+        for ident, _, key, _ in entries:
+            expect(page.js("return document.getElementById(arguments[0]).getAttribute("
+                           "'aria-keyshortcuts')", ident), key, ident + "'s keys")
+            expect(page.js("return document.querySelector('#' + arguments[0] + ' u')"
+                           ".textContent", ident).upper(), key, ident + "'s underlined letter")
+        if bar == "egytomb1":
+            page.shot("menu")
+        page.keys(Keys.ESCAPE)
+        expect(page.active(), "Edit13", "Escape gives the focus back")
+    # Arrows: down wraps, right goes to the next bar's menu, Enter chooses.
+    page.click("Edit3")
+    page.alt_shift("E")
+    page.keys(Keys.ARROW_UP)
+    expect(page.active(), "megszamlalas1", "Up from the first entry")
+    page.keys(Keys.ARROW_RIGHT, Keys.ARROW_DOWN)
+    expect(page.active(), "metszet1", "Right, then Down")
+    page.keys(Keys.ARROW_LEFT, Keys.ARROW_LEFT, Keys.ENTER)
+    expect(page.value("Edit9"), page.value("Edit9"), "")
+    check(page.value("Edit9") != "", "Left twice, Enter: the sorting ran")
+    expect(page.active(), "Edit3", "the focus after a command")
+    # The mouse: the bar's entry opens, another closes it, a press outside too.
+    page.click("tobbtomb1")
+    expect(page.js("return document.getElementById('tobbtomb1-menu').hidden"), False,
+           "a click opens a menu")
+    page.click("Label1")
+    expect(page.js("return document.getElementById('tobbtomb1-menu').hidden"), True,
+           "a click outside closes it")
+    expect(page.active(), "Edit3", "the focus after closing by a click on a label")
+    # Presses on what takes no focus leave it in the box.
+    page.click("Form1-caption")
+    page.actions().move_by_offset(0, -60).click().perform()  # the page's background
+    page.click("Label6")
+    expect(page.active(), "Edit3", "the focus after clicks on the title bar, the page, a label")
+    page.keys("7")
+    expect(page.value("Edit3")[-1:], "7", "typing goes on in the box")
+
+
+def accessibility(page, _):
+    """The tree a screen reader reads: named boxes, the menu's roles and keys,
+    the dialog and its text."""
+    nodes = page.ax_nodes()
+    boxes = [(ax(n, "name"), ax(n, "focused")) for n in nodes if ax(n, "role") == "textbox"]
+    captions = {box: caption for _, _, _, caption, box in LABELS.values()}
+    expect([b[0] for b in boxes], [captions[b] for b in BOX_NAMES], "the boxes' names")
+    expect(boxes[0][1], True, "the first box focused")
+    bars = [n for n in nodes if ax(n, "role") == "menubar"]
+    expect(len(bars), 1, "one menu bar")
+    items = [(ax(n, "name"), ax(n, "keyshortcuts"), ax(n, "expanded"))
+             for n in nodes if ax(n, "role") == "menuitem"]
+    expect(items, [(m[1], "Alt+Shift+" + m[2], False) for m in MENUS], "the bar's entries")
+    page.alt_shift("T")
+    nodes = page.ax_nodes()
+    menus = [ax(n, "name") for n in nodes if ax(n, "role") == "menu"]
+    expect(menus, ["tobb tomb"], "the open menu")
+    items = [(ax(n, "name"), ax(n, "keyshortcuts"), ax(n, "focused"))
+             for n in nodes if ax(n, "role") == "menuitem"]
+    expect(items[3:], [("unio", "U", True), ("metszet", "M", None),
+                       ("osszefuttatas", "O", None)], "the open menu's entries")
+    page.keys(Keys.ESCAPE)
+    page.type_into("Edit10", "1 z2")
+    page.choose("unio1")
+    nodes = page.ax_nodes()
+    dialogs = [n for n in nodes if ax(n, "role") == "alertdialog"]
+    if expect(len(dialogs), 1, "one alert dialog"):
+        expect(ax(dialogs[0], "name"), "tetelek", "the dialog's name")
+        expect((ax(dialogs[0], "description") or "").translate(ISOLATES),
+               "'z2' is not a valid integer value.", "the dialog's description")
+        expect(ax(dialogs[0], "modal"), True, "the dialog is modal")
+    buttons = [(ax(n, "name"), ax(n, "focused")) for n in nodes if ax(n, "role") == "button"]
+    expect(buttons, [("OK", True)], "the dialog's button")
+    page.keys(Keys.ENTER)
+
+
+def longinput(page, _):
+    """Long input: 200 digits are shown whole; a megabyte typed into a box at
+    once (as an input method commits it) stays in the box, and a command on
+    it shows the message's two ends with the count left out between, in a
+    box inside the page; the page goes on."""
+    page.click("Edit2")
+    page.browser.cdp("Input.insertText", text="9" * 200)
+    page.choose("megszamlalas1")
+    text = page.js("return document.getElementById('errorbox-text').textContent").translate(ISOLATES)
+    expect(text, "'" + "9" * 200 + "' is not a valid integer value.", "200 digits shown whole")
+    page.keys(Keys.ENTER)
+    page.chord(Keys.CONTROL, "a")
+    page.keys(Keys.DELETE)
+    megabyte = "12345678" * (1 << 17)
+    page.browser.cdp("Input.insertText", text=megabyte)
+    expect(page.js("return document.getElementById('Edit2').value.length"), len(megabyte),
+           "the box's length")
+    page.choose("megszamlalas1")
+    check(page.dialog_open(), "the error box is up")
+    text = page.js("return document.getElementById('errorbox-text').textContent").translate(ISOLATES)
+    check(len(text) < 3200 and text.startswith("'1234") and " characters left out " in text and
+          text.endswith("5678' is not a valid integer value."), "the shortened message: %r" % text[:200])
+    inside = page.js("const r = document.querySelector('dialog').getBoundingClientRect();"
+                     "return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight")
+    check(inside, "the error box inside the page")
+    page.shot("errorbox-long")
+    page.keys(Keys.ENTER)
+    expect(page.value("Edit5"), "", "the count box")
+    page.chord(Keys.CONTROL, "a")
+    page.keys(Keys.DELETE, "3")
+    page.choose("megszamlalas1")
+    check(page.value("Edit5").isdigit(), "a command after it")
+
+
+def sequences(page, alone):
+    """Each opening draws its own sequence."""
+    seen = set()
+    for _ in range(3):
+        page.open(alone)
+        ordered, distinct, first = revealed_sequence(page)
+        seen.add((tuple(ordered), tuple(distinct)))
+    check(len(seen) > 1, "three openings drew one sequence: %r" % seen)
+
+
+GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard,
+                                   accessibility, longinput, sequences)}
+
+
+def main(page_file, work, group):
+    shutil.rmtree(work, ignore_errors=True)
+    folder = os.path.join(work, "alone")
+    os.makedirs(folder)
+    alone = os.path.join(folder, "tetelek.html")
+    shutil.copy(page_file, alone)
+    with Browser(work) as browser:
+        page = Page(browser, work)
+        try:
+            page.open(alone)
+            GROUPS[group](page, alone)
+            check(not page.errors(), "console messages: %r" % page.errors())
+        except Exception as error:  # a driver's error is a failure like any
+            page.shot("failure")
+            check(False, "%s: %s" % (type(error).__name__, error))
+    print("%s: %s" % (group, "failed" if failures else "passed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
