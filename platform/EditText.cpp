@@ -1,21 +1,5 @@
 #include "EditText.h"
 
-namespace {
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xd800 && c < 0xdc00;
-}
-
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xdc00 && c < 0xe000;
-}
-
-int Length(std::u16string_view text) {
-    return static_cast<int>(text.size());
-}
-
-} // namespace
-
 TEditText::TEditText(TCharacterBoundary boundary) : boundary_(std::move(boundary)) {}
 
 void TEditText::SetText(std::u16string_view text) {

@@ -21,18 +21,6 @@ bool IsWordCharacter(char16_t c) {
     return !IsSpace(c) && !IsSeparator(c);
 }
 
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xd800 && c < 0xdc00;
-}
-
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xdc00 && c < 0xe000;
-}
-
-int Size(std::u16string_view text) {
-    return static_cast<int>(text.size());
-}
-
 constexpr int CharacterReach = 64;
 
 } // namespace
@@ -43,7 +31,7 @@ std::u16string_view FirstLine(std::u16string_view text) {
 }
 
 int NextWordStart(std::u16string_view text, int position) {
-    const int size = Size(text);
+    const int size = Length(text);
     const bool separators = position < size && IsSeparator(text[position]);
     while (position < size &&
            (separators ? IsSeparator(text[position]) : IsWordCharacter(text[position])))
@@ -64,7 +52,7 @@ int PreviousWordStart(std::u16string_view text, int position) {
 }
 
 std::pair<int, int> WordAt(std::u16string_view text, int position) {
-    const int from = PreviousWordStart(text, std::min(position + 1, Size(text)));
+    const int from = PreviousWordStart(text, std::min(position + 1, Length(text)));
     int to = NextWordStart(text, from);
     while (to > position && to > from && IsSpace(text[to - 1]))
         --to;
@@ -72,7 +60,7 @@ std::pair<int, int> WordAt(std::u16string_view text, int position) {
 }
 
 int CodePointBoundary(std::u16string_view stretch, int position, bool forward) {
-    const int size = Size(stretch);
+    const int size = Length(stretch);
     if (forward) {
         if (position >= size) return -1;
         const bool pair = position + 1 < size && IsHighSurrogate(stretch[position]) &&
@@ -86,7 +74,7 @@ int CodePointBoundary(std::u16string_view stretch, int position, bool forward) {
 }
 
 int NextCharacter(std::u16string_view text, int position, const TCharacterBoundary& boundary) {
-    const int size = Size(text);
+    const int size = Length(text);
     if (position >= size) return size;
     const int from = std::max(0, position - CharacterReach);
     const int to = std::min(size, position + CharacterReach);
@@ -96,7 +84,7 @@ int NextCharacter(std::u16string_view text, int position, const TCharacterBounda
 
 int PreviousCharacter(std::u16string_view text, int position, const TCharacterBoundary& boundary) {
     if (position <= 0) return 0;
-    const int size = Size(text);
+    const int size = Length(text);
     position = std::min(position, size);
     const int from = std::max(0, position - CharacterReach);
     const int to = std::min(size, position + CharacterReach);
@@ -105,7 +93,7 @@ int PreviousCharacter(std::u16string_view text, int position, const TCharacterBo
 }
 
 int CharacterStart(std::u16string_view text, int position, const TCharacterBoundary& boundary) {
-    const int size = Size(text);
+    const int size = Length(text);
     if (position <= 0 || position >= size) return std::clamp(position, 0, size);
     const int next = NextCharacter(text, PreviousCharacter(text, position, boundary), boundary);
     return next == position ? position : next;

@@ -9,6 +9,17 @@
 // No toolkit: the boundaries between characters as the reader sees them
 // (grapheme clusters) come from a function the caller gives.
 
+// Halves of a surrogate pair, and a text's length as a position.
+inline bool IsHighSurrogate(char16_t c) {
+    return c >= 0xd800 && c < 0xdc00;
+}
+inline bool IsLowSurrogate(char16_t c) {
+    return c >= 0xdc00 && c < 0xe000;
+}
+inline int Length(std::u16string_view text) {
+    return static_cast<int>(text.size());
+}
+
 // The first line of a text: a single-line box takes no more of what is
 // typed or pasted.
 std::u16string_view FirstLine(std::u16string_view text);
