@@ -281,7 +281,17 @@ TQtApplication::TQtApplication(const TProgramIdentity& program, const std::strin
     EndOnTerminationSignals();
 }
 
-TQtApplication::~TQtApplication() = default;
+TQtApplication::~TQtApplication() {
+    // Qt 6.4's Wayland plugin can hang for good as it ends: one of its event
+    // threads may quit while holding a read the other waits on, and the
+    // plugin then waits for that other thread. The windows are gone by now
+    // and the compositor frees what is left when the connection closes, so
+    // on Wayland the process ends here, with the loop's exit code.
+    if (ended_ && QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(*ended_);
+    }
+}
 
 std::unique_ptr<TNativeWindow> TQtApplication::NewWindow(const TFormDef& def) {
     return std::make_unique<TQtWindow>(def);
@@ -292,7 +302,8 @@ int TQtApplication::Run(TNativeWindow& main) {
     // The taskbar shows the application's title; the title bar, the form's.
     window.setWindowIconText(QString::fromStdString(title_));
     window.show();
-    return QApplication::exec();
+    ended_ = QApplication::exec();
+    return *ended_;
 }
 
 void TQtApplication::ShowError(const std::string& whole) {

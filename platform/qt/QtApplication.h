@@ -3,6 +3,7 @@
 #include "Native.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QApplication;
@@ -22,4 +23,5 @@ public:
 private:
     std::string title_;
     std::unique_ptr<QApplication> qt_;
+    std::optional<int> ended_; // the event loop's exit code, once it has ended
 };
