@@ -68,7 +68,11 @@ if [[ ! -f $tarball ]]; then
 fi
 
 echo "== fresh root in $root"
-rm -rf "$root"
+# A run killed outright leaves its mounts behind; removing the root through
+# them would remove the host's /dev.
+leftover=$(awk -v root="$root/" 'index($2 "/", root) == 1 {print $2}' /proc/mounts | sort -r)
+for point in $leftover; do umount "$point" 2>/dev/null || umount -l "$point"; done
+rm -rf --one-file-system "$root"
 mkdir -p "$root"
 tar -C "$root" -xzf "$tarball"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
