@@ -2,13 +2,18 @@
 # Runs the README's two commands, exactly as written there, in a minimal
 # Debian 12 root made with debootstrap: what a fresh machine lacks shows up
 # here, where it never would on a developer's machine. Needs root.
-#   scripts/clean-room.sh           the README's run command (headless), then its test command
+#   scripts/clean-room.sh           the README's commands in the minimal root
 #   scripts/clean-room.sh --desktop the same, after a typical desktop's extra fonts
 #                                   and packages (installed with their recommends)
+# First as CI runs them: root in a tree of its own, no locale, the run command
+# headless, then the test command. Then in a user's tree: root's run command
+# first, then the user's two, with a UTF-8 locale. Last, nothing may be left
+# in the homes or the temporary folders.
 # The minimal root is cached as a tarball in build-clean-room/, so a second
 # run starts in seconds; each run starts from a fresh copy of it, with a
 # clean clone of HEAD (uncommitted changes are not in it). Prints each
-# command's time, result and the packages installed by then.
+# command's time, result and the packages installed by then, and the disk
+# the root and the trees take.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 WORK=$ROOT/build-clean-room
@@ -84,13 +89,25 @@ mount_in --bind /dev "$root/dev"
 mount --make-rprivate "$root/dev" # nothing mounted below it reaches the host's /dev
 mount_in -t tmpfs -o mode=1777 shm "$root/dev/shm"
 
-# In the root as CI runs: root, no display, no standard input, a plain environment.
-in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+# In the root, with no display, no standard input and a fresh root's plain
+# environment: as root with no locale at all (as CI runs), or, given
+# "pupil", as that user with the usual UTF-8 one.
+in_root() { # command [pupil]
+    local who=() env=(HOME=/root)
+    if [[ ${2:-} == pupil ]]; then
+        who=(setpriv --reuid=pupil --regid=pupil --init-groups)
+        env=(HOME=/home/pupil USER=pupil LOGNAME=pupil LANG=C.UTF-8)
+    fi
+    chroot "$root" "${who[@]}" /usr/bin/env -i "${env[@]}" TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         bash -c "$1" </dev/null
 }
 packages() { in_root "dpkg-query -W -f='\${Status}\n' | grep -c 'install ok installed'"; }
+# What lies in the homes and the temporary folder, the users' trees aside.
+outside_trees() {
+    in_root "find /root /home /tmp /var/tmp -mindepth 1 -not -path /home/pupil/tetelek \
+        -not -path '/home/pupil/tetelek/*' | sort"
+}
 
 echo "   $(packages) packages in the minimal root"
 if [[ $mode == desktop ]]; then
@@ -101,15 +118,22 @@ if [[ $mode == desktop ]]; then
     echo "   $(packages) packages with them"
 fi
 
+in_root "useradd --create-home --shell /bin/bash pupil"
+git -C "$ROOT" clone -q --no-hardlinks "$ROOT" "$root/home/pupil/tetelek"
+in_root "chown -R pupil:pupil /home/pupil/tetelek"
+before=$(outside_trees)
+
+# Runs the README's command for $1 (run or test) in tree $2 as $3 (root or
+# pupil), printing its time, result and the packages installed by then.
 status=0
-for name in run test; do
-    command=$(readme_command "scripts/$name.sh")
-    [[ -n $command ]] || { echo "clean-room: no scripts/$name.sh command in the README" >&2; exit 1; }
-    log=$WORK/$mode-$name.log
-    echo "== $command   (log: $log)"
+readme() {
+    local command log result=0 start seconds
+    command=$(readme_command "scripts/$1.sh")
+    [[ -n $command ]] || { echo "clean-room: no scripts/$1.sh command in the README" >&2; exit 1; }
+    log=$WORK/$mode-$1-$3-in-$(basename "$(dirname "$2")").log
+    echo "== $3 in $2: $command   (log: $log)"
     start=$(date +%s)
-    result=0
-    in_root "cd /work/tetelek && $command" >"$log" 2>&1 || result=$?
+    in_root "cd $2 && $command" "$3" >"$log" 2>&1 || result=$?
     seconds=$(($(date +%s) - start))
     printf '   exit %d after %d min %02d s, %d packages installed by then\n' \
         "$result" $((seconds / 60)) $((seconds % 60)) "$(packages)"
@@ -117,7 +141,24 @@ for name in run test; do
         tail -n 30 "$log" | sed 's/^/   | /'
         status=1
     fi
-done
-[[ $status -eq 0 ]] && echo "== clean room ($mode): both commands passed" ||
+}
+# As CI runs them: root in its own tree, no locale.
+readme run /work/tetelek root
+readme test /work/tetelek root
+# Root first in a user's tree, then the user.
+readme run /home/pupil/tetelek root
+readme run /home/pupil/tetelek pupil
+readme test /home/pupil/tetelek pupil
+
+left=$(comm -13 <(echo "$before") <(outside_trees))
+if [[ -n $left ]]; then
+    echo "== left in the homes and the temporary folders:"
+    sed 's/^/   | /' <<<"$left" | head -n 40
+    status=1
+fi
+echo "   disk: $(du -sh --one-file-system "$root" | cut -f1) in the root," \
+    "$(du -sh "$root/work/tetelek" | cut -f1) in root's tree," \
+    "$(du -sh "$root/home/pupil/tetelek" | cut -f1) in the user's"
+[[ $status -eq 0 ]] && echo "== clean room ($mode): every command passed" ||
     echo "== clean room ($mode): FAILED"
 exit $status

@@ -4,17 +4,19 @@
 # screenshot instead.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-
-headless=
-[[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] || headless=1
-setup_install "${RUN_PACKAGES[@]}" ${headless:+"${HEADLESS_PACKAGES[@]}"}
+setup_for run
+setup_as_tree_owner "$@"
 cmake --preset program >/dev/null
 cmake --build --preset program
 
-if [[ -z $headless ]]; then
+if ! setup_headless; then
     exec "$BUILD_DIR/app/tetelek"
 fi
 
+# The throwaway session writes its logs, caches and runtime files in the
+# build folder, not in the home or /tmp.
+source "$ROOT/scripts/private-env.sh"
+private_env "$BUILD_DIR/run-session"
 source "$ROOT/scripts/xsession.sh"
 trap xsession_stop EXIT
 xsession_start

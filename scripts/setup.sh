@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks for starting the program
 # (RUN_PACKAGES, and HEADLESS_PACKAGES where there is no display) or for the
-# whole suite (all three lists). Sourced by run.sh and test.sh:
-#   source setup.sh; setup_install "${RUN_PACKAGES[@]}"
+# whole suite, its Windows and web legs included (all three lists):
+#   scripts/setup.sh run|test
+# Sourced by run.sh and test.sh:
+#   source setup.sh; setup_for run; setup_as_tree_owner "$@"
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SETUP_CALLER=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 BUILD_DIR=$ROOT/build # the release and program presets'
 
 # Building and starting the program.
@@ -62,4 +65,46 @@ setup_install() {
     $install_line -qq </dev/null
 }
 
+# Where there is no display, the run command starts a private X server.
+setup_headless() { [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; }
+
+# Installs what the run or the test command needs.
+setup_for() {
+    case $1 in
+        run) if setup_headless; then setup_install "${RUN_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
+             else setup_install "${RUN_PACKAGES[@]}"; fi ;;
+        test) setup_install "${RUN_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
+    esac
+}
+
+# Root installs, and leaves the rest (building, the screenshot, the tests) to
+# the tree's owner: run as root in a user's tree, the caller starts again as
+# that user, so that the user's next run can write all it finds there. A
+# tree whose owner has no account here stays root's.
+setup_as_tree_owner() {
+    local uid account home gid
+    [[ $(id -u) -eq 0 ]] || return 0
+    uid=$(stat -c %u "$ROOT")
+    ((uid != 0)) || return 0
+    account=$(getent passwd "$uid") || return 0
+    IFS=: read -r account _ _ gid _ home _ <<<"$account"
+    echo "Building and running as $account, the owner of $ROOT"
+    # What an earlier run as root left there goes back to the owner.
+    find "$ROOT" -xdev -user 0 -exec chown -h "$uid:$gid" {} +
+    if [[ -d /run/user/$uid ]]; then
+        export XDG_RUNTIME_DIR=/run/user/$uid
+    else
+        unset XDG_RUNTIME_DIR
+    fi
+    exec setpriv --reuid="$uid" --regid="$gid" --init-groups \
+        env HOME="$home" USER="$account" LOGNAME="$account" bash "$SETUP_CALLER" "$@"
+}
+
 cd "$ROOT"
+
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    case ${1:-} in
+        run | test) setup_for "$1" ;;
+        *) echo "usage: $0 run|test   (installs what the run or the test command needs)" >&2; exit 2 ;;
+    esac
+fi

@@ -8,7 +8,8 @@
 # release` runs one.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-setup_install "${RUN_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+setup_for test
+setup_as_tree_owner "$@"
 unset DISPLAY WAYLAND_DISPLAY
 
 status=0

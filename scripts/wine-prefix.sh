@@ -16,6 +16,11 @@ wine_prefix_env() {
     local prefix=$1
     [[ $prefix == /* ]] || prefix=$PWD/$prefix
     export WINEPREFIX=$prefix WINEARCH=win64
+    # Wine takes Unix file names in the locale's encoding, and its own
+    # language from the locale: UTF-8 and English whatever the caller's (none
+    # in a minimal root), so that a program with an accented name starts.
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
     export WINEDEBUG=${WINEDEBUG:--all}
     # No desktop menus, no prompts for Mono or Gecko.
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"

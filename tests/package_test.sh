@@ -9,7 +9,7 @@ BUILD=$(cd "$1" && pwd)
 ID=invalid.tetelek.Tetelek
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../scripts/xsession.sh"
-source "$HERE/private_env.sh"
+source "$HERE/../scripts/private-env.sh"
 private_env "$2" || exit 1
 WORK=$(cd "$2" && pwd)
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \

@@ -4,7 +4,7 @@
 # (WORK_DIR, in the build folder, takes everything the session writes)
 set -uo pipefail
 PROGRAM=$1
-source "$(dirname "$0")/../private_env.sh"
+source "$(dirname "$0")/../../scripts/private-env.sh"
 private_env "$2" || exit 1
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \
     QT_SCREEN_SCALE_FACTORS QT_FONT_DPI XDG_SESSION_TYPE

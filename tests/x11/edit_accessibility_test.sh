@@ -2,7 +2,8 @@
 # The edit boxes as a screen reader meets them, over AT-SPI in a real X
 # session with the accessibility bus: the box's own event test in process,
 # then the program read from outside. Usage:
-# edit_accessibility_test.sh PROGRAM WINDOW_TEST
+# edit_accessibility_test.sh PROGRAM WINDOW_TEST WORK_DIR
+# (WORK_DIR, in the build folder, takes everything the session writes)
 set -uo pipefail
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_ENABLE_HIGHDPI_SCALING \
     QT_AUTO_SCREEN_SCALE_FACTOR QT_DEVICE_PIXEL_RATIO QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME \
@@ -12,6 +13,8 @@ WINDOW_TEST=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 
 if [[ -z ${EDIT_A11Y_SESSION:-} ]]; then
+    source "$HERE/../../scripts/private-env.sh"
+    private_env "$3" || exit 1
     source "$HERE/../../scripts/xsession.sh"
     trap xsession_stop EXIT
     xsession_start 96 || exit 1

@@ -13,7 +13,7 @@ SHOTS=$2
 mkdir -p "$SHOTS"
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../../scripts/xsession.sh"
-source "$HERE/../private_env.sh"
+source "$HERE/../../scripts/private-env.sh"
 private_env "$3" || exit 1
 # The desktop entry names the class a launched window carries.
 startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$HERE/../../app/invalid.tetelek.Tetelek.desktop")
@@ -419,12 +419,13 @@ kill "$listener" 2>/dev/null
 kill -TERM "$program"
 wait "$program"
 
-# A non-ASCII file name: every letter after the first lower-cased.
+# A non-ASCII file name: every letter after the first lower-cased, also
+# where no locale is set (a minimal root, a container).
 cp "$PROGRAM" "$dir/ÁRVÍZTŰRŐ.exe"
-start_program "$dir/ÁRVÍZTŰRŐ.exe"
+start_program "$dir/ÁRVÍZTŰRŐ.exe" LC_ALL=C
 key alt+e e
 box=$(xsession_wait_window "Árvíztűrő") || box=""
-check "a non-ASCII name gives the error box its lower-cased title" "${box:+yes}" "yes"
+check "a non-ASCII name gives the error box its lower-cased title, in the POSIX locale too" "${box:+yes}" "yes"
 key Return
 kill -TERM "$program"
 wait "$program"
