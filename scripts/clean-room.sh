@@ -11,7 +11,8 @@
 # in the homes or the temporary folders.
 # The minimal root is cached as a tarball in build-clean-room/, so a second
 # run starts in seconds; each run starts from a fresh copy of it, with a
-# clean clone of HEAD (uncommitted changes are not in it). Prints each
+# copy of HEAD as a newcomer gets it, a tarball made by git archive
+# (uncommitted changes are not in it, nor is .git). Prints each
 # command's time, result and the packages installed by then, and the disk
 # the root and the trees take.
 set -euo pipefail
@@ -81,8 +82,10 @@ rm -rf --one-file-system "$root"
 mkdir -p "$root"
 tar -C "$root" -xzf "$tarball"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-git -C "$ROOT" clone -q --no-hardlinks "$ROOT" "$root/work/tetelek"
-echo "   clone of $(git -C "$ROOT" rev-parse --short HEAD)"
+# The tree as a newcomer has it: HEAD's tarball, unpacked.
+unpack_tree() { mkdir -p "$1" && git -C "$ROOT" archive --prefix=tetelek/ HEAD | tar -x -C "$1"; }
+unpack_tree "$root/work"
+echo "   the tree of $(git -C "$ROOT" rev-parse --short HEAD)"
 
 mount_in -t proc proc "$root/proc"
 mount_in --bind /dev "$root/dev"
@@ -119,7 +122,7 @@ if [[ $mode == desktop ]]; then
 fi
 
 in_root "useradd --create-home --shell /bin/bash pupil"
-git -C "$ROOT" clone -q --no-hardlinks "$ROOT" "$root/home/pupil/tetelek"
+unpack_tree "$root/home/pupil"
 in_root "chown -R pupil:pupil /home/pupil/tetelek"
 before=$(outside_trees)
 

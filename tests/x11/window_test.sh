@@ -420,15 +420,26 @@ kill -TERM "$program"
 wait "$program"
 
 # A non-ASCII file name: every letter after the first lower-cased, also
-# where no locale is set (a minimal root, a container).
+# where no locale is set (a minimal root, a container). The title is read
+# as window managers show it, from _NET_WM_NAME: in the POSIX locale Qt
+# cannot write it into the legacy WM_NAME, which xdotool reads.
 cp "$PROGRAM" "$dir/ÁRVÍZTŰRŐ.exe"
-start_program "$dir/ÁRVÍZTŰRŐ.exe" LC_ALL=C
-key alt+e e
-box=$(xsession_wait_window "Árvíztűrő") || box=""
-check "a non-ASCII name gives the error box its lower-cased title, in the POSIX locale too" "${box:+yes}" "yes"
-key Return
-kill -TERM "$program"
-wait "$program"
+for locale in C.UTF-8 C; do
+    start_program "$dir/ÁRVÍZTŰRŐ.exe" LC_ALL=$locale
+    key alt+e e
+    box=
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+            [[ $(xprop -id "$id" _NET_WM_NAME) == '_NET_WM_NAME(UTF8_STRING) = "Árvíztűrő"' ]] && box=$id
+        done
+        [[ -n $box ]] && break
+        sleep 0.1
+    done
+    check "a non-ASCII name gives the error box its lower-cased title (locale $locale)" "${box:+yes}" "yes"
+    key Return
+    kill -TERM "$program"
+    wait "$program"
+done
 
 # A name that starts with "." gives an empty title, but still a class.
 cp "$PROGRAM" "$dir/.hidden"
