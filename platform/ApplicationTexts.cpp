@@ -168,8 +168,12 @@ std::string TitleFromFileName(const std::string& path) {
 }
 
 std::string ErrorBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
+    std::string text;
+    text.reserve(message.size());
+    for (const char c : message)
+        text += c == '\0' ? std::string_view("\u2400") : std::string_view(&c, 1);
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') text += '.';
+    return text;
 }
 
 std::string ShortenedForDisplay(const std::string& text, std::size_t limit) {

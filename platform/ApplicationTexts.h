@@ -12,7 +12,10 @@
 std::string TitleFromFileName(const std::string& path);
 
 // The error box's text: a "." is added unless the message is empty or ends
-// in a character whose code is not above that of ".".
+// in a character whose code is not above that of ".", and a NUL (a box
+// takes one through its interface) is shown as its symbol, U+2400: the
+// text a screen reader gets (a D-Bus string) and the text of Windows' box
+// end at a NUL. What the box draws, reads out and copies is this text.
 std::string ErrorBoxText(const std::string& message);
 
 // The longest message, in characters (code points), that the error box shows

@@ -8,11 +8,13 @@
 #include "SysUtils.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,11 +48,12 @@ protected:
         QString button;
         Qt::WindowFlags flags;
         QImage drawn;   // the message as the box draws it
+        QString read;   // the message as the box gives it to screen readers
         QString copied; // what Ctrl+C in the box puts on the clipboard
     };
 
-    // Runs `command` and answers the box it opens with OK.
-    Seen RunAndDismiss(TMenuItem* command) {
+    // Runs `command` and answers the box it opens with OK, after `whileUp`.
+    Seen RunAndDismiss(TMenuItem* command, const std::function<void()>& whileUp = nullptr) {
         Seen seen;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -64,9 +68,12 @@ protected:
                     box->buttons().front()->text(),
                     box->windowFlags(),
                     {},
+                    {},
                     {}};
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
                 seen.drawn = label->grab().toImage();
+                if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label))
+                    seen.read = accessible->text(QAccessible::Name);
                 const QSize text = label->fontMetrics().size(0, label->text());
                 seen.textFits = text.width() <= label->contentsRect().width() &&
                                 text.height() <= label->contentsRect().height();
@@ -74,6 +81,7 @@ protected:
             QGuiApplication::clipboard()->clear();
             QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
             seen.copied = QGuiApplication::clipboard()->text();
+            if (whileUp) whileUp();
             QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         });
         command->Click();
@@ -172,6 +180,73 @@ TEST_F(ErrorBox, LongInputShownWholeUpToTheLimitInABoxOnScreen) {
         EXPECT_EQ(form->Edit5->Text(), "");
     }
     EXPECT_EQ(form->Edit2->Text().size(), 1u << 20) << "the input box keeps the input";
+}
+
+// A NUL in the input (the box's own interface takes one) is quoted as its
+// symbol, U+2400: the text a screen reader gets travels as a D-Bus string,
+// which ends at a NUL, as the text of Windows' box does. What the box
+// draws, reads out and copies is the same text.
+TEST_F(ErrorBox, NulInTheInputIsDrawnReadAndCopiedAsItsSymbol) {
+    const QString rule = "---------------------------\n";
+    const QString nul(1, QChar(0)), symbol = QStringLiteral("\u2400");
+    for (const QString& typed :
+         {"1" + nul + "2", nul + "12", "12" + nul, nul + nul + "1" + nul + "2" + nul,
+          nul + QString(4000, u'9') + nul}) {
+        form->Edit2->SetText(typed.toStdString());
+        const Seen seen = RunAndDismiss(form->eldontes1);
+        const QString message =
+            "'" + QString(typed).replace(nul, symbol) + "' is not a valid integer value.";
+        const auto length = typed.size();
+        const QString text = QString(seen.text).remove(u'\n');
+        if (static_cast<std::size_t>(message.size()) <= DisplayLimit) {
+            EXPECT_EQ(text, message) << length << " typed";
+        } else {
+            EXPECT_TRUE(text.startsWith("'" + symbol + "999"));
+            EXPECT_TRUE(text.endsWith("9" + symbol + "' is not a valid integer value."));
+        }
+        EXPECT_EQ(seen.read, seen.text) << length << " typed";
+        EXPECT_EQ(seen.copied,
+                  rule + seen.title + "\n" + rule + message + "\n" + rule + "OK\n" + rule)
+            << length << " typed";
+    }
+    form->Edit2->SetText(std::string{'1', '\0', '2'});
+    const Seen withNul = RunAndDismiss(form->eldontes1);
+    form->Edit2->SetText("1\u24002");
+    const Seen withSymbol = RunAndDismiss(form->eldontes1);
+    ASSERT_FALSE(withNul.drawn.isNull()) << "the box's label was found";
+    EXPECT_TRUE(withNul.drawn == withSymbol.drawn) << "drawn as the symbol typed in its place";
+}
+
+// A screen reader outside the program hears the error box over AT-SPI as it
+// is drawn, a NUL in the input as its symbol: the D-Bus string the text
+// travels in would end at the NUL itself. Runs in
+// tests/x11/edit_accessibility_test.sh, which names the reader.
+class ScreenReaderErrorBox : public ErrorBox {};
+
+TEST_F(ScreenReaderErrorBox, HearsTheWholeMessageAsDrawn) {
+    if (QGuiApplication::platformName() == u"xcb") // the bridge comes up with the event loop
+        (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
+    const QString reader = qEnvironmentVariable("ERROR_BOX_READER");
+    if (!QAccessible::isActive() || reader.isEmpty()) GTEST_SKIP() << "no accessibility bus";
+    const QString nul(1, QChar(0));
+    for (const QString& typed : {"1" + nul + "2", nul + nul + "1" + nul}) {
+        form->Edit2->SetText(typed.toStdString());
+        QString heard;
+        const Seen seen = RunAndDismiss(form->eldontes1, [&] {
+            QProcess read;
+            read.start("/usr/bin/python3", {reader, QApplication::applicationName()});
+            // This loop answers the reader's questions while it runs.
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return read.state() == QProcess::NotRunning; }, 30000));
+            EXPECT_EQ(read.exitCode(), 0) << read.readAllStandardError().toStdString();
+            heard = QString::fromUtf8(read.readAllStandardOutput());
+        });
+        EXPECT_EQ(heard.toStdString(),
+                  ("'" + QString(typed).replace(nul, QStringLiteral("\u2400")) +
+                   "' is not a valid integer value.")
+                      .toStdString());
+        EXPECT_EQ(heard, seen.text) << "heard as drawn";
+    }
 }
 
 } // namespace

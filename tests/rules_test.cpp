@@ -10,7 +10,10 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -75,6 +78,64 @@ TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
 // The line that stands for the characters a shortened message leaves out.
 std::string LeftOut(std::size_t count) {
     return "\n\xe2\x80\xa6 " + std::to_string(count) + " characters left out \xe2\x80\xa6\n";
+}
+
+// A NUL in the message is quoted as its symbol, U+2400, the rest as it is:
+// a screen reader's text and Windows' box would end at the NUL itself.
+struct NulCase {
+    const char* name;
+    std::string_view message;
+    const char* text;
+};
+void PrintTo(const NulCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class NulInTheMessage : public testing::TestWithParam<NulCase> {};
+
+TEST_P(NulInTheMessage, ShownAsItsSymbol) {
+    EXPECT_EQ(ErrorBoxText(std::string(GetParam().message)), GetParam().text);
+}
+
+#define NUL_SYMBOL "\u2400"
+INSTANTIATE_TEST_SUITE_P(
+    ErrorText, NulInTheMessage,
+    testing::Values(NulCase{"InTheMiddle",
+                            "'1\0"
+                            "2' is not a valid integer value"sv,
+                            "'1" NUL_SYMBOL "2' is not a valid integer value."},
+                    NulCase{"AtTheStart",
+                            "'\0"
+                            "12' is not a valid integer value"sv,
+                            "'" NUL_SYMBOL "12' is not a valid integer value."},
+                    NulCase{"AtTheEnd", "'12\0' is not a valid integer value"sv,
+                            "'12" NUL_SYMBOL "' is not a valid integer value."},
+                    NulCase{"Several",
+                            "'\0\0"
+                            "1\0"
+                            "2\0' is not a valid integer value"sv,
+                            "'" NUL_SYMBOL NUL_SYMBOL "1" NUL_SYMBOL "2" NUL_SYMBOL
+                            "' is not a valid integer value."},
+                    NulCase{"AloneInTheQuotes", "'\0' is not a valid integer value"sv,
+                            "'" NUL_SYMBOL "' is not a valid integer value."},
+                    NulCase{"EndingTheMessageNoDot", "Stop\0"sv, "Stop" NUL_SYMBOL},
+                    NulCase{"TheSymbolItselfAsItIs", "'" NUL_SYMBOL "' is not"sv,
+                            "'" NUL_SYMBOL "' is not."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Shortened, each NUL counts as the one character it is shown as, and the
+// ones kept at either end are shown as their symbol.
+TEST(ErrorBoxText, NulsShortenedAsTheirSymbolsAre) {
+    const std::string digits(2000, '9');
+    const auto message = [&](const std::string& mark) {
+        return "'" + mark + digits + mark + digits + mark + "' is not a valid integer value";
+    };
+    const std::string shown = ShortenedForDisplay(ErrorBoxText(message(std::string(1, '\0'))));
+    EXPECT_EQ(shown, ShortenedForDisplay(ErrorBoxText(message(NUL_SYMBOL))));
+    const std::string words = "' is not a valid integer value.";
+    const std::string head = "'" NUL_SYMBOL + std::string(DisplayLimit / 2 - 2, '9');
+    const std::string tail =
+        std::string(DisplayLimit / 2 - words.size() - 1, '9') + NUL_SYMBOL + words;
+    EXPECT_EQ(shown, head + LeftOut(4004 + words.size() - DisplayLimit) + tail);
 }
 
 // Whether `shown` holds a part of `unit` without the rest: with every whole

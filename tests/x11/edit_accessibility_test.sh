@@ -31,13 +31,17 @@ sleep 0.5
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 # as when Orca runs
 
 failures=0
-out=$(QT_QPA_PLATFORM=xcb "$WINDOW_TEST" --gtest_filter='ScreenReader*' 2>&1)
-if [[ $? -ne 0 || $out == *SKIPPED* ]]; then
+# The edit box's events, and the error box read from outside while the
+# test holds it open (with a NUL put into the input through the box's own
+# interface, which no outside tool can type).
+out=$(QT_QPA_PLATFORM=xcb ERROR_BOX_READER="$HERE/error_box_text.py" \
+    "$WINDOW_TEST" --gtest_filter='ScreenReader*' 2>&1)
+if [[ $? -ne 0 || $out == *SKIPPED* || $out != *"OK ] ScreenReaderErrorBox."* ]]; then
     echo "$out"
-    echo "FAIL the box's events in process"
+    echo "FAIL the box's events and the error box's text in process"
     failures=$((failures + 1))
 else
-    echo "ok   the box's events in process"
+    echo "ok   the box's events and the error box's text in process"
 fi
 
 "$PROGRAM" &
