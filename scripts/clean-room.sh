@@ -106,10 +106,12 @@ in_root() { # command [pupil]
         bash -c "$1" </dev/null
 }
 packages() { in_root "dpkg-query -W -f='\${Status}\n' | grep -c 'install ok installed'"; }
-# What lies in the homes and the temporary folder, the users' trees aside.
+# What lies in the homes and the temporary folder, the users' trees aside,
+# and root's .ssh, which systemd's package makes as it installs (its
+# tmpfiles rule for provisioned keys).
 outside_trees() {
     in_root "find /root /home /tmp /var/tmp -mindepth 1 -not -path /home/pupil/tetelek \
-        -not -path '/home/pupil/tetelek/*' | sort"
+        -not -path '/home/pupil/tetelek/*' -not -path /root/.ssh | sort"
 }
 
 echo "   $(packages) packages in the minimal root"
