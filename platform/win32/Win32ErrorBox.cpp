@@ -9,23 +9,63 @@
 
 namespace {
 
-// The box up on the program's one thread: what Ctrl+C copies, and whether
-// its size is settled.
+// The box up on the program's one thread: what Ctrl+C copies, the message
+// to lay out again, and whether its size is settled.
 struct TShownBox {
     std::wstring title, message;
+    std::string source; // the message in UTF-8
     HWND box = nullptr;
 };
 TShownBox* shown = nullptr;
 
-// The message in lines for the box on the owner's monitor: half its work
-// area wide, or all of it where the height asks, with room for the icon,
-// the button, the caption and the frame.
-std::string LaidOutForBox(HWND owner, const std::string& message) {
+// The work area of the monitor `window` is on (the primary one for none).
+RECT WorkArea(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const int areaWidth = monitor.rcWork.right - monitor.rcWork.left;
-    const int areaHeight = monitor.rcWork.bottom - monitor.rcWork.top;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
+// The size of `text` drawn in the font selected in `dc`, broken at spaces
+// into lines no wider than `width`; a run without spaces wider than that
+// stays whole, and wider.
+SIZE DrawnSize(HDC dc, const std::wstring& text, int width) {
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// The message in lines (LaidOutForDisplay) as the box draws it, measured in
+// the font selected in `dc` with the isolate's marks: where the input is
+// isolated, each line may begin with one and end in its pop, and a line
+// ends in a pop more for each isolate the input opens on it. Wine draws the
+// marks, absent from MS Sans Serif, as boxes or gaps.
+std::wstring DrawnInLines(HDC dc, const std::string& message, int width, int widest, int lines) {
+    const auto extent = [dc](const std::wstring& s) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, s.c_str(), static_cast<int>(s.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    const int pop = extent(L"\u2069");
+    const int marks = IsolatedForDrawing(message) == message ? 0 : extent(L"\u2068") + pop;
+    const std::string laidOut = LaidOutForDisplay(
+        message, width - marks, widest - marks, lines, [&](std::string_view character) {
+            const std::wstring wide = Utf16(std::string(character));
+            const bool opens = wide[0] >= 0x2066 && wide[0] <= 0x2068; // LRI, RLI, FSI
+            return extent(wide) + (opens ? pop : 0);
+        });
+    return Utf16(IsolatedForDrawing(laidOut));
+}
+
+// The message as first laid out for the box on the owner's monitor: half
+// its work area wide, or all of it where the height asks, with room for the
+// icon, the button, the caption and the frame as the system's metrics tell
+// them (FitToText measures the box itself).
+std::wstring LaidOutForBox(HWND owner, const std::string& message) {
+    const RECT area = WorkArea(owner);
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
@@ -38,14 +78,9 @@ std::string LaidOutForBox(HWND owner, const std::string& message) {
         GetSystemMetrics(SM_CXICON) + 8 * text.tmAveCharWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME);
     const int chromeHeight =
         GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + 6 * text.tmHeight;
-    const std::string laidOut = LaidOutForDisplay(
-        message, areaWidth / 2 - chromeWidth, areaWidth - chromeWidth,
-        (areaHeight - chromeHeight) / text.tmHeight, [&](std::string_view character) {
-            const std::wstring wide = Utf16(std::string(character));
-            SIZE size{};
-            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-            return static_cast<int>(size.cx);
-        });
+    const std::wstring laidOut =
+        DrawnInLines(dc, message, areaWidth / 2 - chromeWidth, areaWidth - chromeWidth,
+                     (areaHeight - chromeHeight) / text.tmHeight);
     SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
     DeleteObject(font);
@@ -59,9 +94,13 @@ RECT RectIn(HWND parent, HWND child) {
     return r;
 }
 
-// Makes the box as tall as its text drawn at the width it has. Wine sizes
-// its box for the text broken at its own, narrower width, where each of our
-// lines counts twice; a box sized right already stays as it is.
+// Makes the box as wide as its lines and as tall as its text, drawn in its
+// own font, within the owner monitor's work area. Wine sizes its box for
+// the text broken again at its own, narrower width, where each of our lines
+// counts twice, and widens it for a line without spaces whatever its width.
+// Where the text does not fit the work area even so, it is laid out again
+// in fewer lines by the box's own measure. A box sized right already stays
+// as it is.
 void FitToText(HWND box) {
     HWND text = nullptr; // the one static control with text: the message
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -73,41 +112,72 @@ void FitToText(HWND box) {
     }
     if (!text) return;
     const RECT place = RectIn(box, text);
-    const std::wstring message = WindowText(text);
-    RECT needed{0, 0, place.right - place.left, 0};
+    RECT outer{};
+    GetWindowRect(box, &outer);
+    const RECT area = WorkArea(GetWindow(box, GW_OWNER));
+    // What the frame, the icon and the button row take around the text.
+    const int chromeWidth = (outer.right - outer.left) - (place.right - place.left);
+    const int chromeHeight = (outer.bottom - outer.top) - (place.bottom - place.top);
+    const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    const int roomWidth = areaWidth - chromeWidth, roomHeight = areaHeight - chromeHeight;
     const HDC dc = GetDC(text);
     const HGDIOBJ previous =
         SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(text, WM_GETFONT, 0, 0)));
-    DrawTextW(dc, message.c_str(), static_cast<int>(message.size()), &needed,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    std::wstring drawn = WindowText(text);
+    SIZE needed = DrawnSize(dc, drawn, roomWidth);
+    const auto fits = [&] { return needed.cx <= roomWidth && needed.cy <= roomHeight; };
+    if (!fits()) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        const int half = std::min(areaWidth / 2 - chromeWidth, roomWidth);
+        for (int lines = roomHeight / std::max(1, int(metrics.tmHeight)); lines > 0 && !fits();) {
+            drawn = DrawnInLines(dc, shown->source, half, roomWidth, lines);
+            needed = DrawnSize(dc, drawn, roomWidth);
+            lines = std::min(lines - 1, int(lines * roomHeight / std::max(1, int(needed.cy))));
+        }
+        SetWindowTextW(text, drawn.c_str());
+    }
     SelectObject(dc, previous);
     ReleaseDC(text, dc);
-    // Never shorter than the icon beside it: a box laid out around its icon
-    // stays as it is.
-    int least = needed.bottom - needed.top;
+    // Never narrower than the box made it, nor shorter than what stands
+    // beside it (the icon) unless it was: a box laid out around its icon
+    // stays as it is. What still does not fit is cut off, the frame and the
+    // button stay in the work area.
+    const int width =
+        std::min(std::max(int(place.right - place.left), int(needed.cx)), std::max(roomWidth, 0));
+    int least = needed.cy;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const RECT r = RectIn(box, child);
         if (child != text && r.top < place.bottom) least = std::max(least, int(r.bottom - r.top));
     }
-    const int excess = (place.bottom - place.top) - least;
-    if (excess <= 0) return;
+    const int height =
+        std::min(std::max(int(needed.cy), std::min(least, int(place.bottom - place.top))),
+                 std::max(roomHeight, 0));
+    const int wider = width - (place.right - place.left);
+    const int excess = (place.bottom - place.top) - height; // below zero where it grows
     constexpr UINT Keep = SWP_NOZORDER | SWP_NOACTIVATE;
     const int middle = (place.top + place.bottom) / 2;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (child == text) continue;
         const RECT r = RectIn(box, child);
-        // The button row below moves up; an icon centred beside the text
-        // stays centred.
-        const int up = r.top >= place.bottom                            ? excess
+        // The button row below moves up and stays centred; an icon centred
+        // beside the text stays centred.
+        const bool below = r.top >= place.bottom;
+        const int up = below                                            ? excess
                        : std::abs((r.top + r.bottom) / 2 - middle) <= 1 ? excess / 2
                                                                         : 0;
-        if (up) SetWindowPos(child, nullptr, r.left, r.top - up, 0, 0, Keep | SWP_NOSIZE);
+        const int right = below ? wider / 2 : 0;
+        if (up || right)
+            SetWindowPos(child, nullptr, r.left + right, r.top - up, 0, 0, Keep | SWP_NOSIZE);
     }
-    SetWindowPos(text, nullptr, 0, 0, place.right - place.left, least, Keep | SWP_NOMOVE);
-    RECT outer{};
-    GetWindowRect(box, &outer);
-    SetWindowPos(box, nullptr, outer.left, outer.top + excess / 2, outer.right - outer.left,
-                 outer.bottom - outer.top - excess, Keep); // centred where it was
+    if (wider || excess) SetWindowPos(text, nullptr, 0, 0, width, height, Keep | SWP_NOMOVE);
+    // Centred where it was, and within the work area.
+    const int boxWidth = (outer.right - outer.left) + wider;
+    const int boxHeight = (outer.bottom - outer.top) - excess;
+    const int left = std::max(area.left, std::min(outer.left - wider / 2, area.right - boxWidth));
+    const int top = std::max(area.top, std::min(outer.top + excess / 2, area.bottom - boxHeight));
+    if (left != outer.left || top != outer.top || wider || excess)
+        SetWindowPos(box, nullptr, left, top, boxWidth, boxHeight, Keep);
 }
 
 // The box's size is settled once it has laid itself out, before it is
@@ -165,8 +235,8 @@ LRESULT CALLBACK OnBoxMessage(int code, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 void ShowErrorBox(HWND owner, const std::string& title, const std::string& message) {
-    const std::wstring text = Utf16(IsolatedForDrawing(LaidOutForBox(owner, message)));
-    TShownBox box{Utf16(title), Utf16(message)};
+    const std::wstring text = LaidOutForBox(owner, message);
+    TShownBox box{Utf16(title), Utf16(message), message};
     TShownBox* const outer = shown; // a box is modal: none opens inside another, but stay safe
     shown = &box;
     const DWORD thread = GetCurrentThreadId();

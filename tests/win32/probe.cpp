@@ -13,8 +13,9 @@
 //     names     every child control's accessible name, as a screen reader reads it
 //     focus     the focused control and the active window
 //     selection the focused edit's selection (EM_GETSEL)
-//     msgbox    the open message box of the window's thread (its text, and the
-//               screen rectangles of the box and of its text), or `msgbox none`
+//     msgbox    the open message box of the window's thread (its text, the
+//               screen rectangles of the box and of its text, and the work area
+//               of its owner's monitor), or `msgbox none`
 //     wait-msgbox / wait-no-msgbox / wait-gone   until it is so (exit 1 after the timeout)
 //     close     posts WM_CLOSE
 //     sysclose  posts the system menu's Close (a taskbar button's Close)
@@ -336,10 +337,15 @@ void printMessageBox(HWND form) {
         }
     }
     const HWND application = GetWindow(form, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(GetWindow(box, GW_OWNER), MONITOR_DEFAULTTOPRIMARY),
+                    &monitor);
     std::printf("msgbox hwnd=%s caption=%s text=%s icon=%d buttons=%zu rect=%s text-rect=%s "
-                "owner=%s form-enabled=%d application-enabled=%d\n",
+                "area=%s owner=%s form-enabled=%d application-enabled=%d\n",
                 hex(ULONG_PTR(box)).c_str(), value(utf8(text(box))).c_str(), value(message).c_str(),
                 icon ? 1 : 0, buttons.size(), rect(outer).c_str(), rect(textRect).c_str(),
+                rect(monitor.rcWork).c_str(),
                 GetWindow(box, GW_OWNER) == form ? "form"
                                                  : hex(ULONG_PTR(GetWindow(box, GW_OWNER))).c_str(),
                 IsWindowEnabled(form) ? 1 : 0, application && IsWindowEnabled(application) ? 1 : 0);

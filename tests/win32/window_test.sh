@@ -178,6 +178,7 @@ layout_at() {
         # 481 designed pixels grow past the 522-pixel client area.
         expect "$out" '^window .* hscroll=1 ' "a horizontal scroll bar at 144 ppi"
         wheel_and_focus_scroll
+        direction_control_boxes 144
         finish_by probe --owner sysclose # the taskbar button's Close
         ;;
     120)
@@ -230,6 +231,94 @@ wheel_and_focus_scroll() {
     in_view "$(box 1)" "$cw" "$ch" "edit1"
     in_view "$(label 1)" "$cw" "$ch" "Label1"
     echo "ok: the wheel and a focused box scrolled into view at 144 ppi"
+}
+
+# Fails unless the error box in the probe's record $1 lies in the work area
+# of its owner's monitor (the whole screen: no panel takes a part of it),
+# and OK in the box; $2 says which box. Sets bx, by, bw and bh to OK's
+# rectangle.
+box_in_work_area() {
+    local x y w h area
+    IFS=, read -r x y w h < <(sed -n 's/^msgbox .* rect=\([-0-9,]*\) text-rect=.*/\1/p' <<<"$1")
+    area=$(sed -n 's/^msgbox .* area=\([-0-9,]*\) .*/\1/p' <<<"$1")
+    [[ $area == 0,0,1280,1024 ]] || fail "$2: the work area is $area, not the screen"
+    ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) ||
+        fail "$2: the box at $x,$y sized $w x $h leaves the work area"
+    IFS=, read -r bx by bw bh < <(sed -n 's/^msgbox-button .* rect=\([-0-9,]*\)$/\1/p' <<<"$1")
+    ((bx >= x && by >= y && bx + bw <= x + w && by + bh <= y + h)) ||
+        fail "$2: OK at $bx,$by sized $bw x $bh lies outside the box"
+}
+
+# Fails unless the error box's text $2 (as the probe writes it), its line
+# breaks and the isolate's marks taken out, is the message $1 whole, or its
+# start and its end with a line between them counting the characters left
+# out; $3 says which box.
+shows_message() {
+    local message=$1 text=${2//\\n/} head count tail
+    text=${text//$'\xe2\x81\xa8'/}
+    text=${text//$'\xe2\x81\xa9'/}
+    [[ $text == "$message" ]] && return 0
+    [[ $text =~ ^(.+)…\ ([0-9]+)\ characters\ left\ out\ …(.+)$ ]] || fail "$3: the box shows '$text'"
+    head=${BASH_REMATCH[1]} count=${BASH_REMATCH[2]} tail=${BASH_REMATCH[3]}
+    [[ $message == "$head"* && $message == *"$tail" && $tail == *"' is not a valid integer value." ]] &&
+        ((${#head} + count + ${#tail} == ${#message})) ||
+        fail "$3: the box shows '$text', not the ends of the message and the count between"
+}
+
+# Long input holding a right-to-left override or isolate, in digits or in
+# words of five, at $1 pixels per inch: whatever Wine draws for the
+# isolate's marks (boxes or gaps), the box's frame and OK stay in the work
+# area, its lines are drawn as they are (none broken again, none cut off),
+# it shows the message whole or its ends with the count, Ctrl+C copies the
+# whole message, and a click on OK closes it.
+direction_control_boxes() {
+    local ppi=$1 entry length shape name control place base typed message what out text h lines
+    local spacing bx by bw bh
+    local -A controls=([override]=$'\xe2\x80\xae' [isolate]=$'\xe2\x81\xa7') # RLO, RLI
+    # A message of one line: its text is one line high.
+    type_into 2 "1x"
+    menu e e
+    probe wait-msgbox >/dev/null || fail "no error box for '1x' at $ppi ppi"
+    spacing=$(probe msgbox | sed -n 's/^msgbox .* text-rect=[-0-9]*,[-0-9]*,[0-9]*,\([0-9]*\) .*/\1/p')
+    xdotool key Return
+    probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+    for entry in "2400 digits override front" "2400 words isolate middle" \
+        "2400 digits isolate tenth" "4096 words override front" "4096 digits isolate middle"; do
+        read -r length shape name place <<<"$entry"
+        control=${controls[$name]}
+        base=$(head -c "$length" /dev/zero | tr '\0' 9)
+        [[ $shape == words ]] && base=${base//999999/99999 }
+        case $place in
+        front) typed=$control${base:1} ;;
+        middle) typed=${base:0:length/2}$control${base:length/2+1} ;;
+        tenth) typed=$(sed "s/\(.........\)./\1$control/g" <<<"$base") ;; # every tenth character
+        esac
+        message="'$typed' is not a valid integer value."
+        what="$length characters in $shape, a right-to-left $name at the $place, at $ppi ppi"
+        printf '%s' "$typed" >"$work/direction.txt"
+        wine_session_clipboard "$work/direction.txt"
+        focus_box 2
+        xdotool key Tab shift+Tab ctrl+v
+        menu e e
+        probe wait-msgbox >/dev/null || fail "no error box for $what"
+        out=$(probe msgbox)
+        box_in_work_area "$out" "$what"
+        text=$(sed -n 's/^msgbox .* text="\([^"]*\)" icon=.*/\1/p' <<<"$out")
+        shows_message "$message" "$text" "$what"
+        lines=$(($(grep -o '\\n' <<<"$text" | wc -l) + 1))
+        IFS=, read -r _ _ _ h < <(sed -n 's/^msgbox .* text-rect=\([-0-9,]*\) .*/\1/p' <<<"$out")
+        ((h == lines * spacing)) ||
+            fail "$what: $lines lines drawn $h pixels high, not $spacing each"
+        shot "direction-$ppi-$length-$shape-$name-$place"
+        xdotool key ctrl+c
+        sleep 0.3
+        [[ $(xclip -o -selection clipboard | grep -cxF "$message") -eq 1 ]] ||
+            fail "$what: Ctrl+C in the box does not copy the whole message"
+        xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+        probe wait-no-msgbox >/dev/null || fail "$what: a click on OK does not close the box"
+        expect "$(probe focus)" "^focus .*index=$(box 2) .*active=Form1" "focus back in Edit2 after $what"
+    done
+    echo "ok: long input with direction controls in an error box inside the work area at $ppi ppi"
 }
 
 # Focus, Tab, select-all, menus, commands, the error box, scrolling, paste.
@@ -397,7 +486,7 @@ behaviour() {
     # A long input is quoted whole, in lines that keep the box inside the
     # screen, up to 3000 characters, and past that with its middle left out;
     # Ctrl+C in the box copies the whole message, not its lines.
-    local digits typed message shown text x y w h bx by bw bh
+    local digits typed message shown text
     for digits in 60 200 2000 4096; do
         head -c "$digits" /dev/zero | tr '\0' 9 >"$work/long.txt"
         typed=$(<"$work/long.txt")
@@ -413,12 +502,7 @@ behaviour() {
         out=$(probe msgbox)
         text=$(sed -n 's/^msgbox .* text="\([^"]*\)" icon=.*/\1/p' <<<"$out")
         [[ ${text//\\n/} == "$shown" ]] || fail "$digits digits: the box shows '$text'"
-        IFS=, read -r x y w h < <(sed -n 's/^msgbox .* rect=\([-0-9,]*\) text-rect=.*/\1/p' <<<"$out")
-        ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) ||
-            fail "$digits digits: the box at $x,$y sized $w x $h leaves the screen"
-        IFS=, read -r bx by bw bh < <(sed -n 's/^msgbox-button .* rect=\([-0-9,]*\)$/\1/p' <<<"$out")
-        ((bx >= x && by >= y && bx + bw <= x + w && by + bh <= y + h)) ||
-            fail "$digits digits: OK at $bx,$by sized $bw x $bh lies outside the box"
+        box_in_work_area "$out" "$digits digits"
         shot "long-error-$digits"
         xdotool key ctrl+c
         sleep 0.3
@@ -453,6 +537,7 @@ behaviour() {
     done
     compare -metric AE "$work/text-override.png" "$work/text-embedding.png" null: 2>/dev/null ||
         fail "an override in the input reorders the box's own words"
+    direction_control_boxes 96
 
     # A paste past the control's default limit of 30 000 characters.
     focus_box 10
