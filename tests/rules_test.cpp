@@ -72,6 +72,19 @@ TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
     EXPECT_EQ(ErrorBoxText("path/"), "path/.");
 }
 
+// Ctrl+C in the error box: title, whole message and buttons between rules,
+// in the line ends of the system it goes to.
+TEST(CopiedErrorBox, TitleMessageAndButtonsBetweenRules) {
+    const std::string rule = "---------------------------";
+    EXPECT_EQ(CopiedErrorBox("tetelek", "'x' is not a valid integer value.", {"OK"}, "\n"),
+              rule + "\ntetelek\n" + rule + "\n'x' is not a valid integer value.\n" + rule +
+                  "\nOK\n" + rule + "\n");
+    EXPECT_EQ(CopiedErrorBox("T", "a\nb", {"Igen", "Nem"}, "\r\n"),
+              rule + "\r\nT\r\n" + rule + "\r\na\nb\r\n" + rule + "\r\nIgen\r\nNem\r\n" + rule +
+                  "\r\n")
+        << "the message's own line breaks as they are";
+}
+
 // The line that stands for the characters a shortened message leaves out.
 std::string LeftOut(std::size_t count) {
     return "\n\xe2\x80\xa6 " + std::to_string(count) + " characters left out \xe2\x80\xa6\n";

@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 // The box up on the program's one thread: what Ctrl+C copies, and whether
 // its size is settled.
 struct TShownBox {
-    std::wstring title, message;
+    std::string title, message;
     HWND box = nullptr;
 };
 TShownBox* shown = nullptr;
@@ -128,16 +130,14 @@ LRESULT CALLBACK AfterBoxMessage(int code, WPARAM wParam, LPARAM lParam) {
 // Puts the box on the clipboard as Windows' own Ctrl+C does, with the whole
 // message in place of the lines it is shown in.
 void CopyBox(HWND box) {
-    const std::wstring rule = L"---------------------------\r\n";
-    std::wstring buttons;
+    std::vector<std::string> buttons;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t kind[16] = {};
         GetClassNameW(child, kind, 16);
         if (std::wcscmp(kind, L"Button") == 0 && IsWindowVisible(child))
-            buttons += WindowText(child) + L"\r\n";
+            buttons.push_back(Utf8(WindowText(child)));
     }
-    const std::wstring copy =
-        rule + shown->title + L"\r\n" + rule + shown->message + L"\r\n" + rule + buttons + rule;
+    const std::wstring copy = Utf16(CopiedErrorBox(shown->title, shown->message, buttons, "\r\n"));
     if (!OpenClipboard(box)) return;
     EmptyClipboard();
     const std::size_t bytes = (copy.size() + 1) * sizeof(wchar_t);
@@ -166,13 +166,13 @@ LRESULT CALLBACK OnBoxMessage(int code, WPARAM wParam, LPARAM lParam) {
 
 void ShowErrorBox(HWND owner, const std::string& title, const std::string& message) {
     const std::wstring text = Utf16(IsolatedForDrawing(LaidOutForBox(owner, message)));
-    TShownBox box{Utf16(title), Utf16(message)};
+    TShownBox box{title, message};
     TShownBox* const outer = shown; // a box is modal: none opens inside another, but stay safe
     shown = &box;
     const DWORD thread = GetCurrentThreadId();
     const HHOOK layout = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterBoxMessage, nullptr, thread);
     const HHOOK keys = SetWindowsHookExW(WH_MSGFILTER, OnBoxMessage, nullptr, thread);
-    MessageBoxW(owner, text.c_str(), box.title.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    MessageBoxW(owner, text.c_str(), Utf16(title).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
     if (keys) UnhookWindowsHookEx(keys);
     if (layout) UnhookWindowsHookEx(layout);
     shown = outer;
