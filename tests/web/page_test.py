@@ -8,6 +8,7 @@ and mouse events through chromedriver) and read as a screen reader reads it
 GROUP is one of the groups below. The page is copied alone into a folder of
 WORK and opened from there (file://); screenshots go to WORK.
 """
+import itertools
 import os
 import shutil
 import sys
@@ -151,6 +152,20 @@ class Page:
     def selection(self, box):
         return self.js("const e = document.getElementById(arguments[0]);"
                        "return [e.selectionStart, e.selectionEnd]", box)
+
+    def clipboard(self, text=None):
+        """The clipboard's text, read (or written) by the page with the
+        permission granted over CDP."""
+        self.browser.cdp("Browser.grantPermissions",
+                         permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        return self.driver.execute_async_script(
+            "const done = arguments[1], clip = navigator.clipboard;"
+            "(arguments[0] === null ? clip.readText() : clip.writeText(arguments[0]))"
+            ".then(done, e => done('error: ' + e))", text)
+
+    def click_ok(self):
+        self.actions().move_to_element(
+            self.driver.find_element(By.CSS_SELECTOR, "dialog button")).click().perform()
 
     def ax_nodes(self):
         self.browser.cdp("Accessibility.enable")
@@ -309,10 +324,10 @@ def commands(page, _):
     page.shot("commands")
 
 
-def errorbox(page, _):
+def errorbox(page, alone):
     """The error box: its text, caption and focus; nothing behind it takes a
     click, a key or the focus; Enter, Escape and OK close it and the focus goes
-    back; nothing changed."""
+    back; nothing changed. Its copy, and the box as it was after each close."""
     page.type_into("Edit2", "4")
     page.choose("megszamlalas1")
     page.type_into("Edit2", "12a")
@@ -345,8 +360,7 @@ def errorbox(page, _):
     check(not page.dialog_open(), "Escape closed the box")
     expect(page.active(), "Edit2", "the focus back after Escape")
     page.choose("eldontes1")
-    page.actions().move_to_element(
-        page.driver.find_element(By.CSS_SELECTOR, "dialog button")).click().perform()
+    page.click_ok()
     check(not page.dialog_open(), "OK closed the box")
     page.choose("logaritmikus")
     page.keys(Keys.ENTER)
@@ -358,6 +372,70 @@ def errorbox(page, _):
     page.choose("megszamlalas1")
     check(not page.dialog_open(), "the next command works")
     check(page.value("Edit5") != "", "its result")
+    errorbox_copy(page)
+    errorbox_closes(page, alone)
+
+
+def errorbox_copy(page):
+    """Ctrl+C copies the whole box as the desktop's boxes do (it copied
+    nothing); the message can be selected with the mouse, OK keeping the
+    focus, and Ctrl+C still copies the whole box."""
+    page.type_into("Edit2", "12a")
+    page.choose("megszamlalas1")
+    rule = "-" * 27 + "\n"
+    whole = rule + "tetelek\n" + rule + "'12a' is not a valid integer value.\n" + rule + "OK\n" + rule
+    page.clipboard("")
+    page.chord(Keys.CONTROL, "c")
+    expect(page.clipboard(), whole, "Ctrl+C in the error box")
+    text = page.element("errorbox-text")
+    (page.actions().move_to_element_with_offset(text, -text.size["width"] // 2 + 1, 0)
+     .click_and_hold().move_by_offset(60, 0).release().perform())
+    selected = page.js("return String(getSelection())")
+    check(len(selected) > 3 and selected in "'12a' is not a valid integer value.",
+          "part of the message selected with the mouse: %r" % selected)
+    expect(page.js("return document.activeElement.textContent"), "OK", "the focus after selecting")
+    page.shot("errorbox-selected")
+    page.clipboard("")
+    page.chord(Keys.CONTROL, "c")
+    expect(page.clipboard(), whole, "Ctrl+C with part of the message selected")
+    page.keys(Keys.ENTER)
+    check(not page.dialog_open(), "Enter closed the box after the selection")
+    expect([page.active()] + page.selection("Edit2"), ["Edit2", 3, 3], "the box and its caret")
+
+
+def errorbox_closes(page, alone):
+    """After each close the box has the focus with its selection as it was,
+    and typing, Backspace and Ctrl+V work at once: after OK by the mouse the
+    box took no keys until the focus moved, and after Ctrl+A and a double
+    click beside the box its selection, and the next paste, were lost."""
+    closes = {"Enter": lambda: page.keys(Keys.ENTER), "Escape": lambda: page.keys(Keys.ESCAPE),
+              "OK": page.click_ok}
+    for close, disturbed in itertools.product(closes, (False, True)):
+        how = "closed by %s%s" % (close, " after Ctrl+A and a double click" if disturbed else "")
+        page.open(alone)
+        page.type_into("Edit10", "ab")
+        page.chord(Keys.CONTROL, "a")
+        page.chord(Keys.CONTROL, "c")
+        page.type_into("Edit2", "12 34")
+        page.chord(Keys.SHIFT, Keys.LEFT)
+        page.chord(Keys.SHIFT, Keys.LEFT)
+        page.alt_shift("E")
+        page.chord(Keys.SHIFT, "e")
+        check(page.dialog_open(), "the error box is up, to be " + how)
+        if disturbed:
+            page.chord(Keys.CONTROL, "a")
+            dialog = page.driver.find_element(By.CSS_SELECTOR, "dialog")
+            (page.actions().move_to_element_with_offset(dialog, 0, dialog.size["height"] // 2 + 40)
+             .double_click().perform())
+        closes[close]()
+        check(not page.dialog_open(), "the error box " + how)
+        expect([page.active(), page.js("const e = document.activeElement;"
+                                       "return [e.selectionStart, e.selectionEnd,"
+                                       " e.selectionDirection]")],
+               ["Edit2", [3, 5, "backward"]], "the box and its selection, " + how)
+        page.chord(Keys.CONTROL, "v")
+        page.keys(Keys.BACKSPACE, "9")
+        expect(page.value("Edit2"), "12 a9", "Ctrl+V, Backspace and typing, " + how)
 
 
 def keyboard(page, _):
@@ -464,7 +542,7 @@ def longinput(page, _):
     """Long input: 200 digits are shown whole; a megabyte typed into a box at
     once (as an input method commits it) stays in the box, and a command on
     it shows the message's two ends with the count left out between, in a
-    box inside the page; the page goes on."""
+    box inside the page, and copies the whole message; the page goes on."""
     page.click("Edit2")
     page.browser.cdp("Input.insertText", text="9" * 200)
     page.choose("megszamlalas1")
@@ -486,6 +564,12 @@ def longinput(page, _):
                      "return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight")
     check(inside, "the error box inside the page")
     page.shot("errorbox-long")
+    page.chord(Keys.CONTROL, "c")
+    copied = page.clipboard()
+    rule = "-" * 27 + "\n"
+    check(copied == rule + "tetelek\n" + rule + "'" + megabyte + "' is not a valid integer value.\n"
+          + rule + "OK\n" + rule, "Ctrl+C copies the whole message: %d characters, %r"
+          % (len(copied), copied[:100]))
     page.keys(Keys.ENTER)
     expect(page.value("Edit5"), "", "the count box")
     page.chord(Keys.CONTROL, "a")
