@@ -1,5 +1,6 @@
 #include "WebStdCtrls.h"
 
+#include "TextSteps.h"
 #include "WebForms.h"
 #include "WebStyle.h"
 
@@ -38,8 +39,11 @@ TWebEdit::TWebEdit(const val& parent, const TEditDef& def)
     parent.call<void>("append", element_);
 }
 
+// The box's UTF-16 read as it is and converted here: Emscripten's own
+// conversion takes a lone half of a surrogate pair with the character after
+// it.
 std::string TWebEdit::Text() const {
-    return element_["value"].as<std::string>();
+    return ToUtf8(element_["value"].as<std::u16string>());
 }
 
 void TWebEdit::SetText(const std::string& text) {

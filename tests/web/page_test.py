@@ -9,6 +9,7 @@ GROUP is one of the groups below. The page is copied alone into a folder of
 WORK and opened from there (file://); screenshots go to WORK.
 """
 import itertools
+import json
 import os
 import shutil
 import sys
@@ -152,6 +153,14 @@ class Page:
     def selection(self, box):
         return self.js("const e = document.getElementById(arguments[0]);"
                        "return [e.selectionStart, e.selectionEnd]", box)
+
+    def text(self, expression):
+        """A string of the page as it is, lone halves of surrogate pairs too
+        (WebDriver's JSON cannot carry them): its UTF-16 code units."""
+        units = self.js("const t = %s; return Array.from({length: t.length}, (_, k) =>"
+                        " t.charCodeAt(k))" % expression)
+        return b"".join(u.to_bytes(2, "little") for u in units).decode("utf-16-le",
+                                                                      "surrogatepass")
 
     def clipboard(self, text=None):
         """The clipboard's text, read (or written) by the page with the
@@ -578,6 +587,23 @@ def longinput(page, _):
     check(page.value("Edit5").isdigit(), "a command after it")
 
 
+def editing(page, _):
+    """What a box holds reaches the program as it is: a lone half of a
+    surrogate pair is quoted as U+FFFD, not merged with the character after
+    it."""
+    # Values only a script can put there.
+    for held, quoted in (("\ud800" "5", "\ufffd" "5"), ("7\ud83d", "7\ufffd"),
+                         ("\udc00", "\ufffd"), ("\udc00\ud800", "\ufffd\ufffd"),
+                         ("\U0001f600", "\U0001f600"), ("\ud800\U0001f600", "\ufffd\U0001f600")):
+        page.js("document.getElementById('Edit2').value = " + json.dumps(held))
+        page.choose("megszamlalas1")
+        expect(page.text("document.getElementById('errorbox-text').textContent")
+               .translate(ISOLATES), "'%s' is not a valid integer value." % quoted,
+               "the message on %s" % ascii(held))
+        page.keys(Keys.ENTER)
+        expect(page.text("document.getElementById('Edit2').value"), held, "the box's text")
+
+
 def sequences(page, alone):
     """Each opening draws its own sequence."""
     seen = set()
@@ -589,7 +615,7 @@ def sequences(page, alone):
 
 
 GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard,
-                                   accessibility, longinput, sequences)}
+                                   accessibility, longinput, sequences, editing)}
 
 
 def main(page_file, work, group):
