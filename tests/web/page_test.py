@@ -588,9 +588,99 @@ def longinput(page, _):
 
 
 def editing(page, _):
-    """What a box holds reaches the program as it is: a lone half of a
-    surrogate pair is quoted as U+FFFD, not merged with the character after
-    it."""
+    """Undo stays in its box: Ctrl+Z undid the last edit of whichever box was
+    edited last (the browser keeps one history for the page) and moved the
+    focus there. Each box undoes its own last edit whole, a second undo redoes
+    it, and nothing else changes. What a box holds reaches the program as it
+    is: a lone half of a surrogate pair is quoted as U+FFFD, not merged with
+    the character after it."""
+    boxes = page.values()
+
+    def after(what, active, **changed):
+        boxes.update(changed)
+        expect([page.active(), page.values()], [active, boxes], what)
+
+    def redo_keys(key):
+        page.actions().key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys(key) \
+            .key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
+
+    page.click("Edit2")
+    page.keys("12")
+    page.click("Edit10")
+    page.keys("34")
+    page.click("Edit2")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in a box after typing in another", "Edit2", Edit2="", Edit10="34")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z again redoes", "Edit2", Edit2="12")
+    expect(page.selection("Edit2"), [2, 2], "the caret after the redo")
+    page.chord(Keys.CONTROL, "y")
+    after("Ctrl+Y", "Edit2", Edit2="")
+    redo_keys("z")
+    after("Ctrl+Shift+Z", "Edit2", Edit2="12")
+    # The page's own undo, as the context menu gives it: the editing command,
+    # here sent with a key that is no shortcut (CDP).
+    for text in ("", "12"):
+        page.browser.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="F24", code="F24",
+                         windowsVirtualKeyCode=135, commands=["undo"])
+        page.browser.cdp("Input.dispatchKeyEvent", type="keyUp", key="F24", code="F24",
+                         windowsVirtualKeyCode=135)
+        after("the page's undo command", "Edit2", Edit2=text)
+    page.click("Edit10")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in the other box", "Edit10", Edit10="")
+    # A run of typing is one edit; a move of the caret ends it.
+    page.keys("56", Keys.LEFT, "7")
+    page.chord(Keys.CONTROL, "z")
+    after("a run ended by a move", "Edit10", Edit10="56")
+    expect(page.selection("Edit10"), [1, 1], "the caret where the run began")
+    # A cut in one box and a paste in another are each their box's edit.
+    page.chord(Keys.CONTROL, "a")
+    page.chord(Keys.CONTROL, "x")
+    page.click("Edit12")
+    page.chord(Keys.CONTROL, "v")
+    page.keys("8")
+    page.chord(Keys.CONTROL, "z")
+    after("typing after a paste is an edit of its own", "Edit12", Edit10="", Edit12="56")
+    page.click("Edit10")
+    page.chord(Keys.CONTROL, "z")
+    after("the cut undone", "Edit10", Edit10="56")
+    expect(page.selection("Edit10"), [0, 2], "the cut text back selected")
+    # An input method's composition is typing like any.
+    page.click("Edit13")
+    page.browser.cdp("Input.imeSetComposition", text="k", selectionStart=1, selectionEnd=1)
+    page.browser.cdp("Input.imeSetComposition", text="ka", selectionStart=2, selectionEnd=2)
+    page.browser.cdp("Input.insertText", text="\u304b")
+    after("a composition committed", "Edit13", Edit13="\u304b")
+    page.chord(Keys.CONTROL, "z")
+    after("the composition undone", "Edit13", Edit13="")
+    # What the program or a script wrote cannot be undone.
+    page.type_into("Edit2", "3")
+    page.choose("megszamlalas1")
+    boxes = page.values()
+    page.click("Edit5")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in a box the program wrote", "Edit5")
+    page.js("document.getElementById('Edit11').value = 'zz'")
+    boxes["Edit11"] = "zz"
+    page.click("Edit11")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in a box a script wrote", "Edit11")
+    page.click("Edit2")
+    page.chord(Keys.CONTROL, "z")
+    after("the box the program read undoes its own", "Edit2", Edit2="12")
+    # Where no box has the focus, Ctrl+Z changes nothing.
+    page.type_into("Edit2", "x")
+    page.choose("megszamlalas1")
+    page.chord(Keys.CONTROL, "z")
+    check(page.dialog_open(), "the error box stays up after Ctrl+Z")
+    page.keys(Keys.ESCAPE)
+    page.alt_shift("T")
+    page.chord(Keys.CONTROL, "z")
+    expect(page.active(), "unio1", "the menu keeps the focus after Ctrl+Z")
+    page.keys(Keys.ESCAPE)
+    after("Ctrl+Z in the error box and in a menu", "Edit2", Edit2="x")
+
     # Values only a script can put there.
     for held, quoted in (("\ud800" "5", "\ufffd" "5"), ("7\ud83d", "7\ufffd"),
                          ("\udc00", "\ufffd"), ("\udc00\ud800", "\ufffd\ufffd"),
