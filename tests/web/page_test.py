@@ -600,10 +600,6 @@ def editing(page, _):
         boxes.update(changed)
         expect([page.active(), page.values()], [active, boxes], what)
 
-    def redo_keys(key):
-        page.actions().key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys(key) \
-            .key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
-
     page.click("Edit2")
     page.keys("12")
     page.click("Edit10")
@@ -616,7 +612,8 @@ def editing(page, _):
     expect(page.selection("Edit2"), [2, 2], "the caret after the redo")
     page.chord(Keys.CONTROL, "y")
     after("Ctrl+Y", "Edit2", Edit2="")
-    redo_keys("z")
+    (page.actions().key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("z")
+     .key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform())
     after("Ctrl+Shift+Z", "Edit2", Edit2="12")
     # The page's own undo, as the context menu gives it: the editing command,
     # here sent with a key that is no shortcut (CDP).
