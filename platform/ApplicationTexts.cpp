@@ -310,3 +310,12 @@ std::string IsolatedForDrawing(const std::string& text) {
         result += popIsolate;
     return result + popIsolate + text.substr(last);
 }
+
+std::string CopiedErrorBox(const std::string& title, const std::string& message,
+                           const std::vector<std::string>& buttons, std::string_view newline) {
+    const std::string end(newline), rule = "---------------------------" + end;
+    std::string copied = rule + title + end + rule + message + end + rule;
+    for (const std::string& button : buttons)
+        copied += button + end;
+    return copied + rule;
+}

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the application shows in words, the same on every back end.
 
@@ -55,3 +56,10 @@ std::string LaidOutForDisplay(const std::string& message, int width, int widest,
 // isolate left open included, changes the order of the program's own words. The text the box
 // reports and copies stays the message itself. UTF-8 in and out.
 std::string IsolatedForDrawing(const std::string& text);
+
+// The error box as Ctrl+C copies it, as a Windows message box does: the
+// title, the whole message (not the lines it is shown in) and the buttons'
+// captions, one to a line, each part between rules; every line ends in
+// `newline`.
+std::string CopiedErrorBox(const std::string& title, const std::string& message,
+                           const std::vector<std::string>& buttons, std::string_view newline);

@@ -68,6 +68,19 @@ void TEditText::DeleteCharacterAfter() {
     Edit(caret_, NextCharacter(caret_), {}, false);
 }
 
+void TEditText::Edited(std::u16string_view text, int caret, bool typing) {
+    const int size = Length(text), shorter = std::min(Size(), size);
+    caret = std::clamp(caret, 0, size);
+    int after = 0; // what both share at the end, none of it before the caret
+    while (after < shorter && after < size - caret &&
+           text_[Size() - 1 - after] == text[size - 1 - after])
+        ++after;
+    int before = 0;
+    while (before < shorter - after && text_[before] == text[before])
+        ++before;
+    Edit(before, Size() - after, text.substr(before, size - after - before), typing, caret);
+}
+
 // A run of typing goes on while each piece is typed at the caret, with no
 // selection, right after the last, and nothing else happened between.
 void TEditText::Edit(int from, int to, std::u16string_view with, bool typing, int caretAfter) {

@@ -70,6 +70,12 @@ public:
     // Backspace and Delete without a selection: the whole character.
     void DeleteCharacterBefore();
     void DeleteCharacterAfter();
+    // An edit that a toolkit's own box made (the browser's, on the page):
+    // `text` is what the box holds now and `caret` where its caret stands.
+    // The edit is what the text held so far and `text` do not share at
+    // either end, ending at the caret where it can (an "a" typed after "aa"
+    // went at the end); typed, it goes on a run as Type's does.
+    void Edited(std::u16string_view text, int caret, bool typing);
 
     // One step of undo, as the classic box keeps: undoing twice redoes. An
     // undone deletion of a selection comes back selected.

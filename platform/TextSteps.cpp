@@ -25,6 +25,35 @@ constexpr int CharacterReach = 64;
 
 } // namespace
 
+std::string ToUtf8(std::u16string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        char32_t c = text[k];
+        if (IsHighSurrogate(text[k]) && k + 1 < text.size() && IsLowSurrogate(text[k + 1]))
+            c = 0x10000 + ((c - 0xd800) << 10) + (text[++k] - 0xdc00);
+        else if (IsHighSurrogate(text[k]) || IsLowSurrogate(text[k]))
+            c = 0xfffd;
+        const auto byte = [&](char32_t b) { result += static_cast<char>(b); };
+        if (c < 0x80) {
+            byte(c);
+        } else if (c < 0x800) {
+            byte(0xc0 | c >> 6);
+            byte(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            byte(0xe0 | c >> 12);
+            byte(0x80 | (c >> 6 & 0x3f));
+            byte(0x80 | (c & 0x3f));
+        } else {
+            byte(0xf0 | c >> 18);
+            byte(0x80 | (c >> 12 & 0x3f));
+            byte(0x80 | (c >> 6 & 0x3f));
+            byte(0x80 | (c & 0x3f));
+        }
+    }
+    return result;
+}
+
 std::u16string_view FirstLine(std::u16string_view text) {
     return text.substr(0, static_cast<std::size_t>(
                               std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin()));

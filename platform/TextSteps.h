@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +20,10 @@ inline bool IsLowSurrogate(char16_t c) {
 inline int Length(std::u16string_view text) {
     return static_cast<int>(text.size());
 }
+
+// UTF-16 as the layer's UTF-8. A half of a surrogate pair that stands alone
+// becomes U+FFFD, as Windows converts it, and the next character stays.
+std::string ToUtf8(std::u16string_view text);
 
 // The first line of a text: a single-line box takes no more of what is
 // typed or pasted.

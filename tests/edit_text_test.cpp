@@ -224,6 +224,38 @@ INSTANTIATE_TEST_SUITE_P(
                  u"ab|cd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a toolkit's own box did, told by the text it left and its caret (the
+// page's boxes): one step of undo, typed runs as by Type, the change placed
+// where the box made it.
+const auto Edited = [](std::u16string_view text, int caret, bool typing) {
+    return [text = std::u16string(text), caret, typing](TEditText& box) {
+        box.Edited(text, caret, typing);
+    };
+};
+INSTANTIATE_TEST_SUITE_P(
+    ToolkitEdits, Edits,
+    testing::Values(
+        EditCase{"TheCaretWhereTheBoxLeftIt", u"12|34", Edited(u"1234x", 5, false), u"1234x|"},
+        EditCase{"ATypedRunIsOneEdit", u"12|",
+                 Then({Edited(u"123", 3, true), Edited(u"1234", 4, true), Undo}), u"12|"},
+        EditCase{"ARepeatedLetterGoesOnTheRun", u"aa|",
+                 Then({Edited(u"aaa", 3, true), Edited(u"aaaa", 4, true), Undo}), u"aa|"},
+        EditCase{
+            "APasteEndsTheRun", u"|",
+            Then({Edited(u"1", 1, true), Edited(u"12", 2, false), Edited(u"123", 3, true), Undo}),
+            u"12|"},
+        EditCase{"ABackspaceAmongEqualLettersIsRedoneWhereItWas", u"aa|a",
+                 Then({Edited(u"aa", 1, false), Undo, Undo}), u"a|a"},
+        EditCase{"ABackspaceUndone", u"aa|a", Then({Edited(u"aa", 1, false), Undo}), u"aa|a"},
+        EditCase{"APasteOverTheSelectionUndone", u"1|[23]4",
+                 Then({Edited(u"1ab4", 3, false), Undo}), u"1|[23]4"},
+        EditCase{"ADeletedSelectionComesBackSelected", u"1[23]|4",
+                 Then({Edited(u"14", 1, false), Undo}), u"1[23]|4"},
+        EditCase{"AnEditOfNothingIsNone", u"1|2", Then({Edited(u"12", 1, false), Undo}), u"1|2"},
+        EditCase{"AnAstralCharacterTyped", u"a|b", Then({Edited(u"a😀b", 3, true), Undo, Undo}),
+                 u"a😀|b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Undo, IsOfferedOnlyAfterAnEdit) {
     TEditText box = Box(u"12|");
     EXPECT_FALSE(box.CanUndo()) << "a written text";

@@ -3,6 +3,7 @@
 #include "Accelerators.h"
 #include "ApplicationTexts.h"
 #include "Scaling.h"
+#include "TextSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace std::string_view_literals;
@@ -73,6 +75,39 @@ TEST(ErrorBoxText, DotAddedOnlyAfterACharacterAboveTheDot) {
               "'x' is not a valid integer value.");
     EXPECT_EQ(ErrorBoxText("ends in 7"), "ends in 7.");
     EXPECT_EQ(ErrorBoxText("path/"), "path/.");
+}
+
+// Ctrl+C in the error box: title, whole message and buttons between rules,
+// in the line ends of the system it goes to.
+TEST(CopiedErrorBox, TitleMessageAndButtonsBetweenRules) {
+    const std::string rule = "---------------------------";
+    EXPECT_EQ(CopiedErrorBox("tetelek", "'x' is not a valid integer value.", {"OK"}, "\n"),
+              rule + "\ntetelek\n" + rule + "\n'x' is not a valid integer value.\n" + rule +
+                  "\nOK\n" + rule + "\n");
+    EXPECT_EQ(CopiedErrorBox("T", "a\nb", {"Igen", "Nem"}, "\r\n"),
+              rule + "\r\nT\r\n" + rule + "\r\na\nb\r\n" + rule + "\r\nIgen\r\nNem\r\n" + rule +
+                  "\r\n")
+        << "the message's own line breaks as they are";
+}
+
+// A box's UTF-16 as the layer's UTF-8: a lone half of a surrogate pair is
+// U+FFFD and never takes the character after it.
+TEST(ToUtf8, LoneSurrogatesBecomeReplacementCharacters) {
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"", ""},
+        {u"12a", "12a"},
+        {u"\u00e9\u20ac\uffff", "\xc3\xa9\xe2\x82\xac\xef\xbf\xbf"},
+        {u"\U0001F600", "\xf0\x9f\x98\x80"},
+        {u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
+        {std::u16string(u"\xd800") + u"5", std::string("\xef\xbf\xbd") + "5"},
+        {std::u16string(u"7") + u"\xd83d", "7\xef\xbf\xbd"},
+        {u"\xdc00", "\xef\xbf\xbd"},
+        {u"\xdc00\xd800", "\xef\xbf\xbd\xef\xbf\xbd"},
+        {u"\xd800\U0001F600", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+        {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& [text, utf8] : cases)
+        EXPECT_EQ(ToUtf8(text), utf8) << testing::PrintToString(text);
 }
 
 // The line that stands for the characters a shortened message leaves out.

@@ -1,6 +1,7 @@
 #include "QtApplication.h"
 
 #include "Application.h"
+#include "ApplicationTexts.h"
 #include "Dispatch.h"
 #include "LayerTexts.h"
 #include "QtEditAccessible.h"
@@ -30,6 +31,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 int qtArgc = 1;
@@ -153,7 +155,7 @@ void EndOnTerminationSignals() {
 // is the whole message, not the lines it is shown in.
 class BoxCopier : public QObject {
 public:
-    BoxCopier(QMessageBox* box, QString message)
+    BoxCopier(QMessageBox* box, std::string message)
         : QObject(box), box_(box), message_(std::move(message)) {
         box->installEventFilter(this);
     }
@@ -163,18 +165,17 @@ protected:
         if (event->type() != QEvent::KeyPress ||
             !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
             return false;
-        const QString rule = QStringLiteral("---------------------------\n");
-        QString buttons;
+        std::vector<std::string> buttons;
         for (const QAbstractButton* button : box_->buttons())
-            buttons += button->text() + u'\n';
-        QGuiApplication::clipboard()->setText(rule + box_->windowTitle() + u'\n' + rule + message_ +
-                                              u'\n' + rule + buttons + rule);
+            buttons.push_back(button->text().toStdString());
+        QGuiApplication::clipboard()->setText(QString::fromStdString(
+            CopiedErrorBox(box_->windowTitle().toStdString(), message_, buttons, "\n")));
         return true;
     }
 
 private:
     QMessageBox* box_;
-    QString message_;
+    std::string message_;
 };
 
 // Every event Qt delivers runs through the layer's dispatch: an exception
@@ -333,7 +334,7 @@ void TQtApplication::ShowError(const std::string& whole) {
         label->setMinimumWidth(QFontMetrics(label->font()).size(0, box.text()).width());
         new IsolatedTextPainter(label, QString::fromStdString(IsolatedForDrawing(shown)));
     }
-    new BoxCopier(&box, QString::fromStdString(message));
+    new BoxCopier(&box, message);
     AskForCloseButtonOnly(&box);
     box.exec();
 }

@@ -73,7 +73,7 @@ int TWebApplication::Run(TNativeWindow& main) {
 }
 
 void TWebApplication::ShowError(const std::string& message) {
-    errorBox_.Show(title_, ShortenedForDisplay(message));
+    errorBox_.Show(title_, message);
 }
 
 TWebErrorBox::TWebErrorBox()
@@ -107,12 +107,28 @@ TWebErrorBox::TWebErrorBox()
         Close();
     });
     // OK keeps the focus: Tab would take it out to the browser, a press
-    // beside the button or outside the box would take it away.
+    // beside the button or outside the box would take it away. A press on
+    // OK itself takes nothing either: after one, Chromium leaves the box
+    // that gets the focus back deaf to keys until the focus moves again.
+    // The message's text takes a press, to be selected.
     listeners_.Listen(dialog_, "keydown", [](val event) {
         if (event["key"].as<std::string>() == "Tab") event.call<void>("preventDefault");
     });
     listeners_.Listen(dialog_, "mousedown", [this](val event) {
-        if (!event["target"].strictlyEquals(button_)) event.call<void>("preventDefault");
+        if (!event["target"].strictlyEquals(text_)) event.call<void>("preventDefault");
+    });
+    // A press on the message focuses the dialog itself: OK has the focus
+    // back when the mouse button is released, wherever (at the press, no
+    // selection would start).
+    listeners_.Listen(Document(), "mouseup", [this](val) {
+        if (IsOpen()) button_.call<void>("focus");
+    });
+    // The page's copy while the box is up is the box's, whatever is
+    // selected, as on the desktop.
+    listeners_.Listen(Document(), "copy", [this](val event) {
+        if (!IsOpen()) return;
+        event.call<void>("preventDefault");
+        event["clipboardData"].call<void>("setData", std::string("text/plain"), copied_);
     });
 }
 
@@ -124,13 +140,22 @@ bool TWebErrorBox::IsOpen() const {
     return dialog_["open"].as<bool>();
 }
 
-void TWebErrorBox::Show(const std::string& title, const std::string& text) {
+void TWebErrorBox::Show(const std::string& title, const std::string& message) {
     caption_.set("textContent", title);
     // The typed input set apart, so that its direction controls cannot
     // reorder the program's own words.
-    text_.set("textContent", IsolatedForDrawing(text));
+    text_.set("textContent", IsolatedForDrawing(ShortenedForDisplay(message)));
+    copied_ = CopiedErrorBox(title, message, {LayerTexts::Ok}, "\n");
     if (IsOpen()) return;
     returnFocus_ = Document()["activeElement"];
+    // A box's selection, which the page may lose while the box is up (to
+    // Ctrl+A or a press there), and with it the next paste.
+    const auto held = [this](const char* name) {
+        return returnFocus_.isNull() ? val::null() : returnFocus_[name];
+    };
+    returnStart_ = held("selectionStart");
+    returnEnd_ = held("selectionEnd");
+    returnDirection_ = held("selectionDirection");
     dialog_.call<void>("showModal");
     button_.call<void>("focus");
 }
@@ -140,6 +165,11 @@ void TWebErrorBox::Close() {
     dialog_.call<void>("close");
     // Now, not in the dialog's later close event: a menu opened at once
     // after would lose the focus to it.
-    if (!returnFocus_.isNull() && !returnFocus_.isUndefined()) returnFocus_.call<void>("focus");
-    returnFocus_ = val::null();
+    if (!returnFocus_.isNull() && !returnFocus_.isUndefined()) {
+        returnFocus_.call<void>("focus");
+        if (returnStart_.isNumber())
+            returnFocus_.call<void>("setSelectionRange", returnStart_, returnEnd_,
+                                    returnDirection_);
+    }
+    returnFocus_ = returnStart_ = returnEnd_ = returnDirection_ = val::null();
 }

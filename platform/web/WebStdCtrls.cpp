@@ -1,7 +1,39 @@
 #include "WebStdCtrls.h"
 
+#include "TextSteps.h"
 #include "WebForms.h"
 #include "WebStyle.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+bool IsHistory(const val& event) {
+    const auto type = event["inputType"].as<std::string>();
+    return type == "historyUndo" || type == "historyRedo";
+}
+
+// The letter of a key pressed with Ctrl, whatever the layout: its own where
+// it is a Latin letter, else the one at its place on a US keyboard.
+char ShortcutLetter(const val& event) {
+    const auto key = event["key"].as<std::string>();
+    if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    const auto code = event["code"].as<std::string>();
+    return code.size() == 4 && code.starts_with("Key")
+               ? static_cast<char>(std::tolower(static_cast<unsigned char>(code[3])))
+               : '\0';
+}
+
+// Ctrl+Z, and the keys for redo (Ctrl+Y, Ctrl+Shift+Z), which undo again: a
+// box keeps one step, as on the desktop.
+bool IsUndoKey(const val& event) {
+    const bool ctrl = event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>();
+    if (!ctrl || event["altKey"].as<bool>() || event["isComposing"].as<bool>()) return false;
+    const char letter = ShortcutLetter(event);
+    return letter == 'z' || (letter == 'y' && !event["shiftKey"].as<bool>());
+}
+} // namespace
 
 TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def)
     : window_(window), element_(CreateElement("label", "label")) {
@@ -36,10 +68,39 @@ TWebEdit::TWebEdit(const val& parent, const TEditDef& def)
     element_.call<void>("setAttribute", std::string("autocomplete"), std::string("off"));
     SetBounds({def.Left, def.Top, def.Width, def.Height});
     parent.call<void>("append", element_);
+
+    // What the box does to its text reaches the model: an input method's
+    // composition once, when it ends.
+    listeners_.Listen(element_, "beforeinput", [this](val event) {
+        if (!event["isComposing"].as<bool>() && !IsHistory(event)) Follow();
+    });
+    listeners_.Listen(element_, "input", [this](val event) {
+        if (event["isComposing"].as<bool>()) return;
+        const auto type = event["inputType"].as<std::string>();
+        Edited(type == "insertText" || type == "insertCompositionText");
+    });
+    listeners_.Listen(element_, "compositionstart", [this](val) { Follow(); });
+    listeners_.Listen(element_, "compositionend", [this](val) { Edited(true); });
+    listeners_.Listen(element_, "keydown", [this](val event) {
+        if (!IsUndoKey(event)) return;
+        event.call<void>("preventDefault");
+        Undo();
+    });
+    // The page's own undo (the context menu's, or Ctrl+Z where no box has
+    // the focus) comes to the box whose edit it would take back: it is not
+    // done, and the box with the focus, if any, undoes its own.
+    listeners_.Listen(Document(), "beforeinput", [this](val event) {
+        if (!IsHistory(event)) return;
+        event.call<void>("preventDefault");
+        if (Document()["activeElement"].strictlyEquals(element_)) Undo();
+    });
 }
 
+// The box's UTF-16 read as it is and converted here: Emscripten's own
+// conversion takes a lone half of a surrogate pair with the character after
+// it.
 std::string TWebEdit::Text() const {
-    return element_["value"].as<std::string>();
+    return ToUtf8(element_["value"].as<std::u16string>());
 }
 
 void TWebEdit::SetText(const std::string& text) {
@@ -54,4 +115,31 @@ void TWebEdit::SetBounds(const TBounds& bounds) {
 void TWebEdit::FocusSelectingAll() {
     element_.call<void>("focus");
     element_.call<void>("select");
+}
+
+// A text the program or a script wrote since cannot be undone; a selection
+// moved since ends a run of typing.
+void TWebEdit::Follow() {
+    const auto text = element_["value"].as<std::u16string>();
+    if (text != model_.Text()) model_.SetText(text);
+    const int start = element_["selectionStart"].as<int>(),
+              end = element_["selectionEnd"].as<int>();
+    const bool backward = element_["selectionDirection"].as<std::string>() == "backward";
+    const int anchor = backward ? end : start, caret = backward ? start : end;
+    if (anchor != model_.Anchor() || caret != model_.Caret()) model_.Select(anchor, caret);
+}
+
+void TWebEdit::Edited(bool typing) {
+    model_.Edited(element_["value"].as<std::u16string>(), element_["selectionEnd"].as<int>(),
+                  typing);
+}
+
+void TWebEdit::Undo() {
+    Follow();
+    if (!model_.CanUndo()) return;
+    model_.Undo();
+    element_.set("value", model_.Text());
+    const int anchor = model_.Anchor(), caret = model_.Caret();
+    element_.call<void>("setSelectionRange", std::min(anchor, caret), std::max(anchor, caret),
+                        std::string(anchor > caret ? "backward" : "forward"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditText.h"
 #include "Native.h"
 #include "WebDom.h"
 
@@ -35,8 +36,10 @@ private:
 };
 
 // An <input type="text">: the browser's own single-line box, with its
-// editing, undo, input methods, clipboard and screen-reader support; a
-// sunken edge, no inner margins, no length limit.
+// editing, input methods, clipboard and screen-reader support; a sunken
+// edge, no inner margins, no length limit. Undo is the box's own, as on the
+// desktop: the browser keeps one history for the whole page, whose undo
+// takes back the last edit of any box and moves the focus there.
 class TWebEdit : public TNativeEdit {
 public:
     TWebEdit(const val& parent, const TEditDef& def);
@@ -52,6 +55,14 @@ public:
     void FocusSelectingAll();
 
 private:
+    // The model takes the box's text and selection as they are before an
+    // edit, the edit the box made, and gives back what its undo leaves.
+    void Follow();
+    void Edited(bool typing);
+    void Undo();
+
     val element_;
     TBounds bounds_;
+    TEditText model_; // the box's text and its last edit, for undo
+    TListeners listeners_;
 };

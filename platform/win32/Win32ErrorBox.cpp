@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 // The box up on the program's one thread: what Ctrl+C copies, the message
 // to lay out again, and whether its size is settled.
 struct TShownBox {
-    std::wstring title, message;
-    std::string source; // the message in UTF-8
+    std::string title, message;
     HWND box = nullptr;
 };
 TShownBox* shown = nullptr;
@@ -131,7 +132,7 @@ void FitToText(HWND box) {
         GetTextMetricsW(dc, &metrics);
         const int half = std::min(areaWidth / 2 - chromeWidth, roomWidth);
         for (int lines = roomHeight / std::max(1, int(metrics.tmHeight)); lines > 0 && !fits();) {
-            drawn = DrawnInLines(dc, shown->source, half, roomWidth, lines);
+            drawn = DrawnInLines(dc, shown->message, half, roomWidth, lines);
             needed = DrawnSize(dc, drawn, roomWidth);
             lines = std::min(lines - 1, int(lines * roomHeight / std::max(1, int(needed.cy))));
         }
@@ -198,16 +199,14 @@ LRESULT CALLBACK AfterBoxMessage(int code, WPARAM wParam, LPARAM lParam) {
 // Puts the box on the clipboard as Windows' own Ctrl+C does, with the whole
 // message in place of the lines it is shown in.
 void CopyBox(HWND box) {
-    const std::wstring rule = L"---------------------------\r\n";
-    std::wstring buttons;
+    std::vector<std::string> buttons;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t kind[16] = {};
         GetClassNameW(child, kind, 16);
         if (std::wcscmp(kind, L"Button") == 0 && IsWindowVisible(child))
-            buttons += WindowText(child) + L"\r\n";
+            buttons.push_back(Utf8(WindowText(child)));
     }
-    const std::wstring copy =
-        rule + shown->title + L"\r\n" + rule + shown->message + L"\r\n" + rule + buttons + rule;
+    const std::wstring copy = Utf16(CopiedErrorBox(shown->title, shown->message, buttons, "\r\n"));
     if (!OpenClipboard(box)) return;
     EmptyClipboard();
     const std::size_t bytes = (copy.size() + 1) * sizeof(wchar_t);
@@ -236,13 +235,13 @@ LRESULT CALLBACK OnBoxMessage(int code, WPARAM wParam, LPARAM lParam) {
 
 void ShowErrorBox(HWND owner, const std::string& title, const std::string& message) {
     const std::wstring text = LaidOutForBox(owner, message);
-    TShownBox box{Utf16(title), Utf16(message), message};
+    TShownBox box{title, message};
     TShownBox* const outer = shown; // a box is modal: none opens inside another, but stay safe
     shown = &box;
     const DWORD thread = GetCurrentThreadId();
     const HHOOK layout = SetWindowsHookExW(WH_CALLWNDPROCRET, AfterBoxMessage, nullptr, thread);
     const HHOOK keys = SetWindowsHookExW(WH_MSGFILTER, OnBoxMessage, nullptr, thread);
-    MessageBoxW(owner, text.c_str(), box.title.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    MessageBoxW(owner, text.c_str(), Utf16(title).c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
     if (keys) UnhookWindowsHookEx(keys);
     if (layout) UnhookWindowsHookEx(layout);
     shown = outer;

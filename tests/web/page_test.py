@@ -8,6 +8,8 @@ and mouse events through chromedriver) and read as a screen reader reads it
 GROUP is one of the groups below. The page is copied alone into a folder of
 WORK and opened from there (file://); screenshots go to WORK.
 """
+import itertools
+import json
 import os
 import shutil
 import sys
@@ -151,6 +153,28 @@ class Page:
     def selection(self, box):
         return self.js("const e = document.getElementById(arguments[0]);"
                        "return [e.selectionStart, e.selectionEnd]", box)
+
+    def text(self, expression):
+        """A string of the page as it is, lone halves of surrogate pairs too
+        (WebDriver's JSON cannot carry them): its UTF-16 code units."""
+        units = self.js("const t = %s; return Array.from({length: t.length}, (_, k) =>"
+                        " t.charCodeAt(k))" % expression)
+        return b"".join(u.to_bytes(2, "little") for u in units).decode("utf-16-le",
+                                                                      "surrogatepass")
+
+    def clipboard(self, text=None):
+        """The clipboard's text, read (or written) by the page with the
+        permission granted over CDP."""
+        self.browser.cdp("Browser.grantPermissions",
+                         permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        return self.driver.execute_async_script(
+            "const done = arguments[1], clip = navigator.clipboard;"
+            "(arguments[0] === null ? clip.readText() : clip.writeText(arguments[0]))"
+            ".then(done, e => done('error: ' + e))", text)
+
+    def click_ok(self):
+        self.actions().move_to_element(
+            self.driver.find_element(By.CSS_SELECTOR, "dialog button")).click().perform()
 
     def ax_nodes(self):
         self.browser.cdp("Accessibility.enable")
@@ -309,10 +333,10 @@ def commands(page, _):
     page.shot("commands")
 
 
-def errorbox(page, _):
+def errorbox(page, alone):
     """The error box: its text, caption and focus; nothing behind it takes a
     click, a key or the focus; Enter, Escape and OK close it and the focus goes
-    back; nothing changed."""
+    back; nothing changed. Its copy, and the box as it was after each close."""
     page.type_into("Edit2", "4")
     page.choose("megszamlalas1")
     page.type_into("Edit2", "12a")
@@ -345,8 +369,7 @@ def errorbox(page, _):
     check(not page.dialog_open(), "Escape closed the box")
     expect(page.active(), "Edit2", "the focus back after Escape")
     page.choose("eldontes1")
-    page.actions().move_to_element(
-        page.driver.find_element(By.CSS_SELECTOR, "dialog button")).click().perform()
+    page.click_ok()
     check(not page.dialog_open(), "OK closed the box")
     page.choose("logaritmikus")
     page.keys(Keys.ENTER)
@@ -358,6 +381,70 @@ def errorbox(page, _):
     page.choose("megszamlalas1")
     check(not page.dialog_open(), "the next command works")
     check(page.value("Edit5") != "", "its result")
+    errorbox_copy(page)
+    errorbox_closes(page, alone)
+
+
+def errorbox_copy(page):
+    """Ctrl+C copies the whole box as the desktop's boxes do (it copied
+    nothing); the message can be selected with the mouse, OK keeping the
+    focus, and Ctrl+C still copies the whole box."""
+    page.type_into("Edit2", "12a")
+    page.choose("megszamlalas1")
+    rule = "-" * 27 + "\n"
+    whole = rule + "tetelek\n" + rule + "'12a' is not a valid integer value.\n" + rule + "OK\n" + rule
+    page.clipboard("")
+    page.chord(Keys.CONTROL, "c")
+    expect(page.clipboard(), whole, "Ctrl+C in the error box")
+    text = page.element("errorbox-text")
+    (page.actions().move_to_element_with_offset(text, -text.size["width"] // 2 + 1, 0)
+     .click_and_hold().move_by_offset(60, 0).release().perform())
+    selected = page.js("return String(getSelection())")
+    check(len(selected) > 3 and selected in "'12a' is not a valid integer value.",
+          "part of the message selected with the mouse: %r" % selected)
+    expect(page.js("return document.activeElement.textContent"), "OK", "the focus after selecting")
+    page.shot("errorbox-selected")
+    page.clipboard("")
+    page.chord(Keys.CONTROL, "c")
+    expect(page.clipboard(), whole, "Ctrl+C with part of the message selected")
+    page.keys(Keys.ENTER)
+    check(not page.dialog_open(), "Enter closed the box after the selection")
+    expect([page.active()] + page.selection("Edit2"), ["Edit2", 3, 3], "the box and its caret")
+
+
+def errorbox_closes(page, alone):
+    """After each close the box has the focus with its selection as it was,
+    and typing, Backspace and Ctrl+V work at once: after OK by the mouse the
+    box took no keys until the focus moved, and after Ctrl+A and a double
+    click beside the box its selection, and the next paste, were lost."""
+    closes = {"Enter": lambda: page.keys(Keys.ENTER), "Escape": lambda: page.keys(Keys.ESCAPE),
+              "OK": page.click_ok}
+    for close, disturbed in itertools.product(closes, (False, True)):
+        how = "closed by %s%s" % (close, " after Ctrl+A and a double click" if disturbed else "")
+        page.open(alone)
+        page.type_into("Edit10", "ab")
+        page.chord(Keys.CONTROL, "a")
+        page.chord(Keys.CONTROL, "c")
+        page.type_into("Edit2", "12 34")
+        page.chord(Keys.SHIFT, Keys.LEFT)
+        page.chord(Keys.SHIFT, Keys.LEFT)
+        page.alt_shift("E")
+        page.chord(Keys.SHIFT, "e")
+        check(page.dialog_open(), "the error box is up, to be " + how)
+        if disturbed:
+            page.chord(Keys.CONTROL, "a")
+            dialog = page.driver.find_element(By.CSS_SELECTOR, "dialog")
+            (page.actions().move_to_element_with_offset(dialog, 0, dialog.size["height"] // 2 + 40)
+             .double_click().perform())
+        closes[close]()
+        check(not page.dialog_open(), "the error box " + how)
+        expect([page.active(), page.js("const e = document.activeElement;"
+                                       "return [e.selectionStart, e.selectionEnd,"
+                                       " e.selectionDirection]")],
+               ["Edit2", [3, 5, "backward"]], "the box and its selection, " + how)
+        page.chord(Keys.CONTROL, "v")
+        page.keys(Keys.BACKSPACE, "9")
+        expect(page.value("Edit2"), "12 a9", "Ctrl+V, Backspace and typing, " + how)
 
 
 def keyboard(page, _):
@@ -464,7 +551,7 @@ def longinput(page, _):
     """Long input: 200 digits are shown whole; a megabyte typed into a box at
     once (as an input method commits it) stays in the box, and a command on
     it shows the message's two ends with the count left out between, in a
-    box inside the page; the page goes on."""
+    box inside the page, and copies the whole message; the page goes on."""
     page.click("Edit2")
     page.browser.cdp("Input.insertText", text="9" * 200)
     page.choose("megszamlalas1")
@@ -486,12 +573,122 @@ def longinput(page, _):
                      "return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight")
     check(inside, "the error box inside the page")
     page.shot("errorbox-long")
+    page.chord(Keys.CONTROL, "c")
+    copied = page.clipboard()
+    rule = "-" * 27 + "\n"
+    check(copied == rule + "tetelek\n" + rule + "'" + megabyte + "' is not a valid integer value.\n"
+          + rule + "OK\n" + rule, "Ctrl+C copies the whole message: %d characters, %r"
+          % (len(copied), copied[:100]))
     page.keys(Keys.ENTER)
     expect(page.value("Edit5"), "", "the count box")
     page.chord(Keys.CONTROL, "a")
     page.keys(Keys.DELETE, "3")
     page.choose("megszamlalas1")
     check(page.value("Edit5").isdigit(), "a command after it")
+
+
+def editing(page, _):
+    """Undo stays in its box: Ctrl+Z undid the last edit of whichever box was
+    edited last (the browser keeps one history for the page) and moved the
+    focus there. Each box undoes its own last edit whole, a second undo redoes
+    it, and nothing else changes. What a box holds reaches the program as it
+    is: a lone half of a surrogate pair is quoted as U+FFFD, not merged with
+    the character after it."""
+    boxes = page.values()
+
+    def after(what, active, **changed):
+        boxes.update(changed)
+        expect([page.active(), page.values()], [active, boxes], what)
+
+    page.click("Edit2")
+    page.keys("12")
+    page.click("Edit10")
+    page.keys("34")
+    page.click("Edit2")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in a box after typing in another", "Edit2", Edit2="", Edit10="34")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z again redoes", "Edit2", Edit2="12")
+    expect(page.selection("Edit2"), [2, 2], "the caret after the redo")
+    page.chord(Keys.CONTROL, "y")
+    after("Ctrl+Y", "Edit2", Edit2="")
+    (page.actions().key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("z")
+     .key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform())
+    after("Ctrl+Shift+Z", "Edit2", Edit2="12")
+    # The page's own undo, as the context menu gives it: the editing command,
+    # here sent with a key that is no shortcut (CDP).
+    for text in ("", "12"):
+        page.browser.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="F24", code="F24",
+                         windowsVirtualKeyCode=135, commands=["undo"])
+        page.browser.cdp("Input.dispatchKeyEvent", type="keyUp", key="F24", code="F24",
+                         windowsVirtualKeyCode=135)
+        after("the page's undo command", "Edit2", Edit2=text)
+    page.click("Edit10")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in the other box", "Edit10", Edit10="")
+    # A run of typing is one edit; a move of the caret ends it.
+    page.keys("56", Keys.LEFT, "7")
+    page.chord(Keys.CONTROL, "z")
+    after("a run ended by a move", "Edit10", Edit10="56")
+    expect(page.selection("Edit10"), [1, 1], "the caret where the run began")
+    # A cut in one box and a paste in another are each their box's edit.
+    page.chord(Keys.CONTROL, "a")
+    page.chord(Keys.CONTROL, "x")
+    page.click("Edit12")
+    page.chord(Keys.CONTROL, "v")
+    page.keys("8")
+    page.chord(Keys.CONTROL, "z")
+    after("typing after a paste is an edit of its own", "Edit12", Edit10="", Edit12="56")
+    page.click("Edit10")
+    page.chord(Keys.CONTROL, "z")
+    after("the cut undone", "Edit10", Edit10="56")
+    expect(page.selection("Edit10"), [0, 2], "the cut text back selected")
+    # An input method's composition is typing like any.
+    page.click("Edit13")
+    page.browser.cdp("Input.imeSetComposition", text="k", selectionStart=1, selectionEnd=1)
+    page.browser.cdp("Input.imeSetComposition", text="ka", selectionStart=2, selectionEnd=2)
+    page.browser.cdp("Input.insertText", text="\u304b")
+    after("a composition committed", "Edit13", Edit13="\u304b")
+    page.chord(Keys.CONTROL, "z")
+    after("the composition undone", "Edit13", Edit13="")
+    # What the program or a script wrote cannot be undone.
+    page.type_into("Edit2", "3")
+    page.choose("megszamlalas1")
+    boxes = page.values()
+    page.click("Edit5")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in a box the program wrote", "Edit5")
+    page.js("document.getElementById('Edit11').value = 'zz'")
+    boxes["Edit11"] = "zz"
+    page.click("Edit11")
+    page.chord(Keys.CONTROL, "z")
+    after("Ctrl+Z in a box a script wrote", "Edit11")
+    page.click("Edit2")
+    page.chord(Keys.CONTROL, "z")
+    after("the box the program read undoes its own", "Edit2", Edit2="12")
+    # Where no box has the focus, Ctrl+Z changes nothing.
+    page.type_into("Edit2", "x")
+    page.choose("megszamlalas1")
+    page.chord(Keys.CONTROL, "z")
+    check(page.dialog_open(), "the error box stays up after Ctrl+Z")
+    page.keys(Keys.ESCAPE)
+    page.alt_shift("T")
+    page.chord(Keys.CONTROL, "z")
+    expect(page.active(), "unio1", "the menu keeps the focus after Ctrl+Z")
+    page.keys(Keys.ESCAPE)
+    after("Ctrl+Z in the error box and in a menu", "Edit2", Edit2="x")
+
+    # Values only a script can put there.
+    for held, quoted in (("\ud800" "5", "\ufffd" "5"), ("7\ud83d", "7\ufffd"),
+                         ("\udc00", "\ufffd"), ("\udc00\ud800", "\ufffd\ufffd"),
+                         ("\U0001f600", "\U0001f600"), ("\ud800\U0001f600", "\ufffd\U0001f600")):
+        page.js("document.getElementById('Edit2').value = " + json.dumps(held))
+        page.choose("megszamlalas1")
+        expect(page.text("document.getElementById('errorbox-text').textContent")
+               .translate(ISOLATES), "'%s' is not a valid integer value." % quoted,
+               "the message on %s" % ascii(held))
+        page.keys(Keys.ENTER)
+        expect(page.text("document.getElementById('Edit2').value"), held, "the box's text")
 
 
 def sequences(page, alone):
@@ -505,7 +702,7 @@ def sequences(page, alone):
 
 
 GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard,
-                                   accessibility, longinput, sequences)}
+                                   accessibility, longinput, sequences, editing)}
 
 
 def main(page_file, work, group):
