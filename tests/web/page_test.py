@@ -60,6 +60,27 @@ MENUS = [
 ENTRY = {e[0]: (bar[2], e[2], e[3]) for bar in MENUS for e in bar[3]}
 ISOLATES = dict.fromkeys(map(ord, "\u2068\u2069"))
 
+
+def key_events(key, code, vk, modifiers=0, text=None):
+    """A key pressed and released, as DevTools input events (modifiers: Alt 1, Ctrl 2,
+    Shift 8)."""
+    down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+            "modifiers": modifiers}
+    if text:
+        down["text"] = text
+    up = dict(down, type="keyUp")
+    up.pop("text", None)
+    return [("Input.dispatchKeyEvent", down), ("Input.dispatchKeyEvent", up)]
+
+
+CDP_KEYS = {"Enter": key_events("Enter", "Enter", 13, text="\r"),
+            "Escape": key_events("Escape", "Escape", 27)}
+ALT, SHIFT = 1, 8
+# Alt down, Shift down, E, Shift up, Alt up.
+ALT_SHIFT_E = ([key_events("Alt", "AltLeft", 18, ALT)[0], key_events("Shift", "ShiftLeft", 16, ALT | SHIFT)[0]]
+               + key_events("E", "KeyE", 69, ALT | SHIFT)
+               + [key_events("Shift", "ShiftLeft", 16, ALT)[1], key_events("Alt", "AltLeft", 18)[1]])
+
 failures = []
 
 
@@ -144,6 +165,22 @@ class Page:
         bar = next(b[0] for b in MENUS if entry in [e[0] for e in b[3]])
         self.click(bar)
         self.click(entry)
+
+    def burst(self, events):
+        self.browser.burst(events)
+
+    def frames(self, count=2):
+        """Waits until the page has drawn `count` frames: what the browser sends in a
+        frame has come."""
+        self.driver.execute_async_script(
+            "let n = arguments[0]; const done = arguments[1];"
+            "const next = () => --n ? requestAnimationFrame(next) : done();"
+            "requestAnimationFrame(next)", count)
+
+    def expanded(self):
+        return [bar[0] for bar in MENUS if self.js(
+            "return document.getElementById(arguments[0]).getAttribute('aria-expanded')",
+            bar[0]) == "true"]
 
     def dialog_open(self):
         return self.js("return !!document.querySelector('dialog[open]')")
@@ -424,6 +461,39 @@ def keyboard(page, _):
     expect(page.value("Edit3")[-1:], "7", "typing goes on in the box")
 
 
+def pointer(page, _):
+    """The mouse: an open menu follows the pointer when it moves, and only then."""
+    # Moving between the bar's entries switches the open menu; onto an entry, focuses it.
+    page.click("egytomb1")
+    for ident, focused, menu in (("tobbtomb1", "unio1", "tobbtomb1"),
+                                 ("metszet1", "metszet1", "tobbtomb1"),
+                                 ("rendezes1", "buborek1", "rendezes1"),
+                                 ("egytomb1", "osszegzes1", "egytomb1")):
+        page.actions().move_to_element(page.element(ident)).perform()
+        expect([page.active(), page.expanded()], [focused, [menu]], "the pointer moved onto " + ident)
+    page.keys(Keys.ESCAPE)
+    # The pointer resting on "tobb tomb" while the error box is up: Chromium
+    # sends it an enter in the frame after the box closed, which may come
+    # after the menu the next keys opened.
+    page.type_into("Edit2", "")
+    page.type_into("Edit10", "1")
+    for closing in ("Enter", "Escape"):
+        page.type_into("Edit4", "")
+        page.type_into("Edit12", "")
+        page.actions().move_to_element(page.element("tobbtomb1")).perform()
+        page.choose("eldontes1")  # of the empty searched value
+        check(page.dialog_open(), "the error box is up")
+        page.burst(CDP_KEYS[closing] + ALT_SHIFT_E)
+        page.frames()  # the enter has come
+        expect([page.active(), page.expanded()], ["osszegzes1", ["egytomb1"]],
+               "the menu opened after %s closed the box, the pointer resting" % closing)
+        page.keys("m")
+        check(page.value("Edit4").isdigit() and page.value("Edit12") == "",
+              "Alt+Shift+E, M after %s ran max elem: %r, metszet: %r"
+              % (closing, page.value("Edit4"), page.value("Edit12")))
+        page.keys(Keys.ESCAPE)  # a menu a wrong command left open
+
+
 def accessibility(page, _):
     """The tree a screen reader reads: named boxes, the menu's roles and keys,
     the dialog and its text."""
@@ -504,7 +574,7 @@ def sequences(page, alone):
     check(len(seen) > 1, "three openings drew one sequence: %r" % seen)
 
 
-GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard,
+GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard, pointer,
                                    accessibility, longinput, sequences)}
 
 
