@@ -165,6 +165,9 @@ void TWebMenuBar::Open(std::size_t index) {
     SetPlace(entry.Submenu, place["left"].as<int>(), place["bottom"].as<int>());
     entry.Submenu.set("hidden", false);
     if (!item.Items().empty()) ElementOf(*item.Items().front()).call<void>("focus");
+    // The box's caret stays the page's selection when the focus leaves it
+    // for an entry, and an input method's text would go there.
+    Document().call<val>("getSelection").call<void>("removeAllRanges");
 }
 
 void TWebMenuBar::Close(bool giveFocusBack) {
@@ -224,6 +227,9 @@ void TWebMenuBar::SubmenuKey(val event) {
             }
     } else if (alt && shift && !ctrl) {
         handled = OpenByAccelerator(AcceleratorKey(event));
+    } else if (ctrl && !alt && (key == "z" || key == "Z" || key == "y" || key == "Y")) {
+        // Undo and redo are the page's, wherever the focus is: they would
+        // change the box beneath.
     } else if (!alt && !ctrl) {
         const std::string letter = AcceleratorKey(event);
         handled = false;

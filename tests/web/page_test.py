@@ -474,6 +474,42 @@ def keyboard(page, _):
     expect(page.active(), "Edit3", "the focus after clicks on the title bar, the page, a label")
     page.keys("7")
     expect(page.value("Edit3")[-1:], "7", "typing goes on in the box")
+    text_under_menu(page)
+
+
+def text_under_menu(page):
+    """While a menu is open, what an input method composes or commits reaches no box
+    beneath, nor do letters that choose nothing or undo: the menu stays on the entry the
+    keys left it on, and the box gets the focus back with its caret."""
+    cdp = page.browser.cdp
+    cases = [
+        ("a composition", lambda: cdp("Input.imeSetComposition", text="x", selectionStart=1,
+                                      selectionEnd=1)),
+        ("a composition committed", lambda: (
+            cdp("Input.imeSetComposition", text="xy", selectionStart=2, selectionEnd=2),
+            cdp("Input.insertText", text="xy"))),
+        ("an input method's text", lambda: cdp("Input.insertText", text="x")),
+        ("letters that choose nothing", lambda: page.keys("xq")),
+        ("Ctrl+Z", lambda: page.chord(Keys.CONTROL, "z")),
+    ]
+    page.type_into("Edit2", "10")
+    page.choose("eldontes1")
+    expect(page.value("Edit3"), "nincs ilyen elem", "the decision on 10")
+    page.type_into("Edit10", "12 34")
+    for box, caret in (("Edit10", 2), ("Edit3", 0)):  # typed in, and a result
+        for what, act in cases:
+            page.click(box)
+            page.keys(Keys.HOME, *[Keys.ARROW_RIGHT] * caret)
+            before = page.values()
+            page.alt_shift("T")
+            page.keys(Keys.ARROW_DOWN)
+            act()
+            expect([page.active(), page.expanded()], ["metszet1", ["tobbtomb1"]],
+                   "the menu after %s over %s" % (what, box))
+            page.keys(Keys.ESCAPE)
+            expect(page.values(), before, "the boxes after %s in a menu over %s" % (what, box))
+            expect([page.active(), page.selection(box)], [box, [caret, caret]],
+                   "the focus back in %s after %s" % (box, what))
 
 
 def device_pixels(scale):
