@@ -15,11 +15,20 @@ bool IsKey(const val& event, const char* key) {
     return event["key"].as<std::string>() == key;
 }
 
-// Whether a press at `event` falls on a scroll bar of its target.
-bool OnScrollBar(const val& event) {
-    const val target = event["target"];
-    return event["offsetX"].as<double>() >= target["clientWidth"].as<double>() ||
-           event["offsetY"].as<double>() >= target["clientHeight"].as<double>();
+// Whether a press at `place` (its pointer event: a mouse event rounds its
+// offsets to whole pixels, which at 125 % puts the last row of a label past
+// it) falls on a scroll bar of `target`: past its client area, within its
+// border (even on both sides here); the page's own past the window's.
+bool OnScrollBar(const val& target, const val& place) {
+    const auto number = [](const val& v, const char* name) { return v[name].as<double>(); };
+    if (target.strictlyEquals(Document()["documentElement"]))
+        return number(place, "clientX") >= number(target, "clientWidth") ||
+               number(place, "clientY") >= number(target, "clientHeight");
+    const double x = number(place, "offsetX"), y = number(place, "offsetY");
+    const double right = number(target, "offsetWidth") - 2 * number(target, "clientLeft");
+    const double bottom = number(target, "offsetHeight") - 2 * number(target, "clientTop");
+    return x >= 0 && y >= 0 && x < right && y < bottom &&
+           (x >= number(target, "clientWidth") || y >= number(target, "clientHeight"));
 }
 } // namespace
 
@@ -46,6 +55,7 @@ TWebWindow::TWebWindow(const TFormDef& def)
     listeners_.Listen(frame_, "focusin", [this](val event) {
         if (const std::size_t k = BoxIndex(event["target"]); k != std::string::npos) focused_ = k;
     });
+    listeners_.Listen(Document(), "pointerdown", [this](val event) { press_ = event; });
     listeners_.Listen(Document(), "mousedown", [this](val event) { MousePressed(event); });
     // A label takes no focus and gives none to its box.
     listeners_.Listen(client_, "click", [](val event) {
@@ -145,14 +155,22 @@ void TWebWindow::MousePressed(val event) {
         return; // the error box's own
     const bool box = BoxIndex(target) != std::string::npos;
     if (menuBar_) menuBar_->PressedOutside(target, box);
-    // A press on what takes no focus leaves it in the box: the title bar,
-    // a label, the window's or the page's background (not their scroll
-    // bars, nor the frame's edge, which resizes the window).
-    if (box || (menuBar_ && Contains(menuBar_->Element(), target)) || OnScrollBar(event)) return;
-    const val html = Document()["documentElement"];
-    const bool background = target.strictlyEquals(client_) || target.strictlyEquals(html) ||
-                            target.strictlyEquals(Document()["body"]);
-    const bool passive = target["tagName"].as<std::string>() == "LABEL" ||
-                         target["className"].as<std::string>() == "caption";
-    if (background || passive) event.call<void>("preventDefault");
+    if (box) return;
+    // Only a box takes the focus from a press: on the title bar, the menu
+    // bar, a label, the frame's edge or the background it stays in its box.
+    // Scroll bars and the frame's resizer are the browser's, and a
+    // cancelled press stops the resizer.
+    const val place = press_["target"].strictlyEquals(target) ? press_ : event;
+    if (!OnScrollBar(target, place) && !OnResizer(target, place))
+        event.call<void>("preventDefault");
+}
+
+// The resizer lies over the client area's corner, where a press hits the
+// frame itself; elsewhere in it the frame shows only its edge and the line
+// under the title bar.
+bool TWebWindow::OnResizer(const val& target, const val& place) const {
+    if (!target.strictlyEquals(frame_)) return false;
+    const double x = place["offsetX"].as<double>(), y = place["offsetY"].as<double>();
+    return x >= 0 && x < frame_["clientWidth"].as<double>() &&
+           y >= client_["offsetTop"].as<double>() && y < frame_["clientHeight"].as<double>();
 }

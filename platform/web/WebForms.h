@@ -48,6 +48,7 @@ private:
     std::size_t BoxIndex(const val& element) const; // npos for none
     void KeyDown(val event);
     void MousePressed(val event);
+    bool OnResizer(const val& target, const val& place) const;
 
     std::string caption_;
     std::string fontName_;
@@ -59,6 +60,7 @@ private:
     std::vector<std::unique_ptr<TWebLabel>> labels_;
     std::vector<std::unique_ptr<TWebEdit>> boxes_; // in tab order
     std::unique_ptr<TWebMenuBar> menuBar_;
-    std::size_t focused_ = 0; // the box that gets the focus back
+    std::size_t focused_ = 0;   // the box that gets the focus back
+    val press_ = val::object(); // the last press's pointer event
     TListeners listeners_;
 };

@@ -25,6 +25,7 @@ TWebMenuBar::TWebMenuBar(TMainMenu& menu, std::function<void()> done)
     bar_.call<void>("setAttribute", std::string("role"), std::string("menubar"));
     for (const auto& item : menu.Items())
         Realize(*item, bar_, true);
+    listeners_.Listen(Document(), "mousemove", [this](val event) { PointerMoved(event); });
 }
 
 void TWebMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
@@ -39,8 +40,6 @@ void TWebMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
     if (!inBar) {
         parent.call<void>("append", entry.Element);
         listeners_.Listen(entry.Element, "click", [this, &item](val) { Choose(item); });
-        listeners_.Listen(entry.Element, "mousemove",
-                          [&entry](val) { entry.Element.call<void>("focus"); });
         return;
     }
     // The bar's entries open menus; a menu's entries are commands (the
@@ -65,9 +64,6 @@ void TWebMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
 
     listeners_.Listen(entry.Element, "mousedown",
                       [this, index](val event) { BarItemPressed(index, event); });
-    listeners_.Listen(entry.Element, "mouseenter", [this, index](val) {
-        if (IsOpen() && open_ != index) Open(index);
-    });
     // Pressing the mouse in a menu leaves the focus on its entries.
     listeners_.Listen(entry.Submenu, "mousedown",
                       [](val event) { event.call<void>("preventDefault"); });
@@ -106,6 +102,27 @@ void TWebMenuBar::SetCaption(const TMenuItem& item, const std::string& caption) 
     else
         entry.Element.call<void>("setAttribute", std::string("aria-keyshortcuts"),
                                  (entry.InBar ? BarModifiers : std::string()) + entry.Key);
+}
+
+// An open menu follows the pointer only when it really moves. Chromium
+// sends enter events, with no move, to what comes under a resting pointer
+// when the page changes: after the error box closes, in the next frame,
+// which may come after a menu the keys opened. A move of no distance is
+// no move either.
+void TWebMenuBar::PointerMoved(val event) {
+    const double x = event["screenX"].as<double>(), y = event["screenY"].as<double>();
+    if (x == pointerX_ && y == pointerY_) return;
+    pointerX_ = x;
+    pointerY_ = y;
+    if (!IsOpen()) return;
+    const val target = event["target"];
+    for (std::size_t k = 0; k < barItems_.size(); ++k)
+        if (Contains(ElementOf(*barItems_[k]), target)) {
+            if (k != open_) Open(k);
+            return;
+        }
+    for (const auto& child : barItems_[open_]->Items())
+        if (Contains(ElementOf(*child), target)) ElementOf(*child).call<void>("focus");
 }
 
 void TWebMenuBar::BarItemPressed(std::size_t index, val event) {
@@ -148,6 +165,9 @@ void TWebMenuBar::Open(std::size_t index) {
     SetPlace(entry.Submenu, place["left"].as<int>(), place["bottom"].as<int>());
     entry.Submenu.set("hidden", false);
     if (!item.Items().empty()) ElementOf(*item.Items().front()).call<void>("focus");
+    // The box's caret stays the page's selection when the focus leaves it
+    // for an entry, and an input method's text would go there.
+    Document().call<val>("getSelection").call<void>("removeAllRanges");
 }
 
 void TWebMenuBar::Close(bool giveFocusBack) {
@@ -207,6 +227,9 @@ void TWebMenuBar::SubmenuKey(val event) {
             }
     } else if (alt && shift && !ctrl) {
         handled = OpenByAccelerator(AcceleratorKey(event));
+    } else if (ctrl && !alt && (key == "z" || key == "Z" || key == "y" || key == "Y")) {
+        // Undo and redo are the page's, wherever the focus is: they would
+        // change the box beneath.
     } else if (!alt && !ctrl) {
         const std::string letter = AcceleratorKey(event);
         handled = false;

@@ -4,6 +4,7 @@
 #include "WebDom.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ private:
     void MoveFocus(int step);
     void SubmenuKey(val event);
     void BarItemPressed(std::size_t index, val event);
+    void PointerMoved(val event);
 
     TMainMenu& menu_;
     val bar_;
@@ -62,6 +64,9 @@ private:
     std::map<const TMenuItem*, Entry> entries_;
     std::vector<TMenuItem*> barItems_;
     std::size_t open_ = None;
+    // Where the pointer was last, on the screen; none yet.
+    double pointerX_ = std::numeric_limits<double>::quiet_NaN();
+    double pointerY_ = std::numeric_limits<double>::quiet_NaN();
     TListeners listeners_;
 };
 

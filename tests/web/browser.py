@@ -1,9 +1,13 @@
 """Headless Chromium driven through chromedriver (python3-selenium), as the
 page's tests and its benchmark use it: a private profile, no network, the
 window's size set through the DevTools protocol."""
+import json
 import os
 import shutil
 import tempfile
+
+import trio
+import trio_websocket
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -50,6 +54,25 @@ class Browser:
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
+
+    def burst(self, commands):
+        """Sends DevTools commands, (method, parameters), to the page over a socket of its
+        own all at once, then waits for their answers: input that reaches the page before
+        its next frame, as on a loaded machine (chromedriver waits for each event)."""
+        address = self.driver.capabilities["goog:chromeOptions"]["debuggerAddress"]
+        target = self.cdp("Target.getTargetInfo")["targetInfo"]["targetId"]
+
+        async def send():
+            url = "ws://%s/devtools/page/%s" % (address, target)
+            async with trio_websocket.open_websocket_url(url) as socket:
+                for ident, (method, parameters) in enumerate(commands):
+                    await socket.send_message(json.dumps(
+                        {"id": ident, "method": method, "params": parameters}))
+                for _ in commands:
+                    answer = json.loads(await socket.get_message())
+                    if "error" in answer:
+                        raise RuntimeError("DevTools: %r" % answer)
+        trio.run(send)
 
     def close(self):
         try:

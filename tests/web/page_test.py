@@ -10,6 +10,7 @@ WORK and opened from there (file://); screenshots go to WORK.
 """
 import itertools
 import json
+import math
 import os
 import shutil
 import sys
@@ -20,7 +21,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from browser import Browser
+from browser import HEIGHT, WIDTH, Browser
 
 # The window as designed: labels (left, top, designed width, caption, box)
 # and boxes (left, top, width) in tab order, in CSS pixels.
@@ -61,6 +62,27 @@ MENUS = [
 ]
 ENTRY = {e[0]: (bar[2], e[2], e[3]) for bar in MENUS for e in bar[3]}
 ISOLATES = dict.fromkeys(map(ord, "\u2068\u2069"))
+
+
+def key_events(key, code, vk, modifiers=0, text=None):
+    """A key pressed and released, as DevTools input events (modifiers: Alt 1, Ctrl 2,
+    Shift 8)."""
+    down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+            "modifiers": modifiers}
+    if text:
+        down["text"] = text
+    up = dict(down, type="keyUp")
+    up.pop("text", None)
+    return [("Input.dispatchKeyEvent", down), ("Input.dispatchKeyEvent", up)]
+
+
+CDP_KEYS = {"Enter": key_events("Enter", "Enter", 13, text="\r"),
+            "Escape": key_events("Escape", "Escape", 27)}
+ALT, SHIFT = 1, 8
+# Alt down, Shift down, E, Shift up, Alt up.
+ALT_SHIFT_E = ([key_events("Alt", "AltLeft", 18, ALT)[0], key_events("Shift", "ShiftLeft", 16, ALT | SHIFT)[0]]
+               + key_events("E", "KeyE", 69, ALT | SHIFT)
+               + [key_events("Shift", "ShiftLeft", 16, ALT)[1], key_events("Alt", "AltLeft", 18)[1]])
 
 failures = []
 
@@ -146,6 +168,36 @@ class Page:
         bar = next(b[0] for b in MENUS if entry in [e[0] for e in b[3]])
         self.click(bar)
         self.click(entry)
+
+    def drag(self, x, y, to_x, to_y):
+        """The left button pressed at a place of the page in CSS pixels (a fraction of one
+        where a device pixel starts within it) and released at another."""
+        mouse = lambda kind, x, y, **more: self.browser.cdp(  # noqa: E731
+            "Input.dispatchMouseEvent", type=kind, x=x, y=y, **more)
+        mouse("mouseMoved", x, y)
+        mouse("mousePressed", x, y, button="left", clickCount=1)
+        if (to_x, to_y) != (x, y):
+            mouse("mouseMoved", to_x, to_y, button="left", buttons=1)
+        mouse("mouseReleased", to_x, to_y, button="left", clickCount=1)
+
+    def press_at(self, x, y):
+        self.drag(x, y, x, y)
+
+    def burst(self, events):
+        self.browser.burst(events)
+
+    def frames(self, count=2):
+        """Waits until the page has drawn `count` frames: what the browser sends in a
+        frame has come."""
+        self.driver.execute_async_script(
+            "let n = arguments[0]; const done = arguments[1];"
+            "const next = () => --n ? requestAnimationFrame(next) : done();"
+            "requestAnimationFrame(next)", count)
+
+    def expanded(self):
+        return [bar[0] for bar in MENUS if self.js(
+            "return document.getElementById(arguments[0]).getAttribute('aria-expanded')",
+            bar[0]) == "true"]
 
     def dialog_open(self):
         return self.js("return !!document.querySelector('dialog[open]')")
@@ -509,6 +561,151 @@ def keyboard(page, _):
     expect(page.active(), "Edit3", "the focus after clicks on the title bar, the page, a label")
     page.keys("7")
     expect(page.value("Edit3")[-1:], "7", "typing goes on in the box")
+    text_under_menu(page)
+
+
+def text_under_menu(page):
+    """While a menu is open, what an input method composes or commits reaches no box
+    beneath, nor do letters that choose nothing or undo: the menu stays on the entry the
+    keys left it on, and the box gets the focus back with its caret."""
+    cdp = page.browser.cdp
+    cases = [
+        ("a composition", lambda: cdp("Input.imeSetComposition", text="x", selectionStart=1,
+                                      selectionEnd=1)),
+        ("a composition committed", lambda: (
+            cdp("Input.imeSetComposition", text="xy", selectionStart=2, selectionEnd=2),
+            cdp("Input.insertText", text="xy"))),
+        ("an input method's text", lambda: cdp("Input.insertText", text="x")),
+        ("letters that choose nothing", lambda: page.keys("xq")),
+        ("Ctrl+Z", lambda: page.chord(Keys.CONTROL, "z")),
+    ]
+    page.type_into("Edit2", "10")
+    page.choose("eldontes1")
+    expect(page.value("Edit3"), "nincs ilyen elem", "the decision on 10")
+    page.type_into("Edit10", "12 34")
+    for box, caret in (("Edit10", 2), ("Edit3", 0)):  # typed in, and a result
+        for what, act in cases:
+            page.click(box)
+            page.keys(Keys.HOME, *[Keys.ARROW_RIGHT] * caret)
+            before = page.values()
+            page.alt_shift("T")
+            page.keys(Keys.ARROW_DOWN)
+            act()
+            expect([page.active(), page.expanded()], ["metszet1", ["tobbtomb1"]],
+                   "the menu after %s over %s" % (what, box))
+            page.keys(Keys.ESCAPE)
+            expect(page.values(), before, "the boxes after %s in a menu over %s" % (what, box))
+            expect([page.active(), page.selection(box)], [box, [caret, caret]],
+                   "the focus back in %s after %s" % (box, what))
+
+
+def device_pixels(scale):
+    """The first and the last device pixel of a span of CSS pixels at `scale`, in CSS
+    pixels: where a mouse on such a screen presses (the products less a rounding
+    error)."""
+    return (lambda v: math.ceil(v * scale - 1e-6) / scale,
+            lambda v: (math.ceil(v * scale - 1e-6) - 1) / scale)
+
+
+def beside_boxes(page, scale):
+    """Places that take no focus, at the edges of what lies there: (what, x, y)."""
+    first, last = device_pixels(scale)
+    rects = page.js(
+        "const rect = e => { const r = e.getBoundingClientRect();"
+        " return [r.left, r.top, r.right, r.bottom]; };"
+        "const of = id => rect(document.getElementById(id));"
+        "return [[...document.querySelectorAll('.label')].map(e => [e.id, rect(e)]),"
+        " rect(document.querySelector('.client')), rect(document.querySelector('.menubar')),"
+        " of('rendezes1'), of('Form1-caption'), of('Form1')]")
+    labels, client, bar, entry, caption, frame = rects
+
+    def middle(a, b):
+        return (a + b) / 2
+    places = []
+    for ident, (left, top, right, bottom) in labels + [("the client area", client)]:
+        places += [("the last row of " + ident, middle(left, right), last(bottom)),
+                   ("the last column of " + ident, last(right), middle(top, bottom))]
+    places += [("the menu bar right of rendezes", middle(entry[2], bar[2]), middle(bar[1], bar[3])),
+               ("the title bar", middle(caption[0], caption[2]), middle(caption[1], caption[3])),
+               ("the line under the title bar", middle(caption[0], caption[2]), first(caption[3]))]
+    # The frame's edge, 4 px wide: its outer and inner device pixel on each side.
+    left, top, right, bottom = frame
+    for side, pixels in (("left", (first(left), last(left + 4))),
+                         ("right", (last(right), first(right - 4))),
+                         ("top", (first(top), last(top + 4))),
+                         ("bottom", (last(bottom), first(bottom - 4)))):
+        for at in pixels:
+            places.append(("the frame's %s edge" % side,) + (
+                (at, middle(top, bottom)) if side in ("left", "right") else (middle(left, right), at)))
+    # Where a label runs under its box, the box is there.
+    return [p for p in places if page.js(
+        "return document.elementFromPoint(arguments[0], arguments[1]).tagName", p[1], p[2]) != "INPUT"]
+
+
+def pointer(page, _):
+    """The mouse: an open menu follows the pointer when it moves, and only then; presses
+    beside the boxes leave the focus in its box at 100, 125 and 150 %."""
+    # Moving between the bar's entries switches the open menu; onto an entry, focuses it.
+    page.click("egytomb1")
+    for ident, focused, menu in (("tobbtomb1", "unio1", "tobbtomb1"),
+                                 ("metszet1", "metszet1", "tobbtomb1"),
+                                 ("rendezes1", "buborek1", "rendezes1"),
+                                 ("egytomb1", "osszegzes1", "egytomb1")):
+        page.actions().move_to_element(page.element(ident)).perform()
+        expect([page.active(), page.expanded()], [focused, [menu]], "the pointer moved onto " + ident)
+    page.keys(Keys.ESCAPE)
+    # The pointer resting on "tobb tomb" while the error box is up: Chromium
+    # sends it an enter in the frame after the box closed, which may come
+    # after the menu the next keys opened.
+    page.type_into("Edit2", "")
+    page.type_into("Edit10", "1")
+    for closing in ("Enter", "Escape"):
+        page.type_into("Edit4", "")
+        page.type_into("Edit12", "")
+        page.actions().move_to_element(page.element("tobbtomb1")).perform()
+        page.choose("eldontes1")  # of the empty searched value
+        check(page.dialog_open(), "the error box is up")
+        page.burst(CDP_KEYS[closing] + ALT_SHIFT_E)
+        page.frames()  # the enter has come
+        expect([page.active(), page.expanded()], ["osszegzes1", ["egytomb1"]],
+               "the menu opened after %s closed the box, the pointer resting" % closing)
+        page.keys("m")
+        check(page.value("Edit4").isdigit() and page.value("Edit12") == "",
+              "Alt+Shift+E, M after %s ran max elem: %r, metszet: %r"
+              % (closing, page.value("Edit4"), page.value("Edit12")))
+        page.keys(Keys.ESCAPE)  # a menu a wrong command left open
+    # Presses beside the boxes, on the device pixel at the edges of what lies
+    # there, where a mouse event's place, rounded to whole CSS pixels, falls
+    # past it.
+    frame = page.element("Form1")
+    for scale in (1, 1.25, 1.5):
+        page.browser.cdp("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
+                         deviceScaleFactor=scale, mobile=False)
+        page.click("Edit3")
+        for what, x, y in beside_boxes(page, scale):
+            page.press_at(x, y)
+            if not expect(page.active(), "Edit3", "the focus after a press on %s (%g, %g) at %d %%"
+                          % (what, x, y, scale * 100)):
+                page.click("Edit3")
+        # A box still takes the focus, and the resizer still resizes.
+        box = page.js("const r = document.getElementById('Edit9').getBoundingClientRect();"
+                      "return [r.left + r.width / 2, r.top + r.height / 2]")
+        page.press_at(*box)
+        expect(page.active(), "Edit9", "a press on a box at %d %%" % (scale * 100))
+        last = device_pixels(scale)[1]
+        corner = page.js("const r = arguments[0].getBoundingClientRect();"
+                         "return [r.right - 4, r.bottom - 4]", frame)
+        x, y = last(corner[0] - 2), last(corner[1] - 2)
+        for step, size in ((-100, [430, 376]), (100, [530, 476])):
+            page.drag(x, y, x + step, y + step)
+            x, y = x + step, y + step
+            expect(page.js("const r = arguments[0].getBoundingClientRect();"
+                           "return [r.width, r.height]", frame), size,
+                   "the frame resized by its corner at %d %%" % (scale * 100))
+        expect(page.active(), "Edit9", "the focus after resizing at %d %%" % (scale * 100))
+        page.shot("pointer-%d" % (scale * 100))
+    page.browser.cdp("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
+                     deviceScaleFactor=1, mobile=False)
 
 
 def accessibility(page, _):
@@ -701,7 +898,7 @@ def sequences(page, alone):
     check(len(seen) > 1, "three openings drew one sequence: %r" % seen)
 
 
-GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard,
+GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard, pointer,
                                    accessibility, longinput, sequences, editing)}
 
 
