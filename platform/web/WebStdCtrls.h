@@ -36,7 +36,8 @@ private:
 
 // An <input type="text">: the browser's own single-line box, with its
 // editing, undo, input methods, clipboard and screen-reader support; a
-// sunken edge, no inner margins, no length limit.
+// sunken edge, no inner margins, no length limit. A paste or a drop keeps
+// the first line of its text.
 class TWebEdit : public TNativeEdit {
 public:
     TWebEdit(const val& parent, const TEditDef& def);
@@ -52,6 +53,9 @@ public:
     void FocusSelectingAll();
 
 private:
+    void KeepFirstLine(val event, const val& data, bool dropped);
+
     val element_;
     TBounds bounds_;
+    TListeners listeners_;
 };
