@@ -4,8 +4,8 @@
 
 namespace {
 
-bool IsLineBreak(char16_t c) {
-    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
+bool EndsTheLine(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029' || c == u'\0';
 }
 
 bool IsSpace(char16_t c) {
@@ -56,7 +56,7 @@ std::string ToUtf8(std::u16string_view text) {
 
 std::u16string_view FirstLine(std::u16string_view text) {
     return text.substr(0, static_cast<std::size_t>(
-                              std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin()));
+                              std::find_if(text.begin(), text.end(), EndsTheLine) - text.begin()));
 }
 
 int NextWordStart(std::u16string_view text, int position) {

@@ -26,7 +26,9 @@ inline int Length(std::u16string_view text) {
 std::string ToUtf8(std::u16string_view text);
 
 // The first line of a text: a single-line box takes no more of what is
-// typed or pasted.
+// typed, pasted or dropped, on every back end. A line ends at CR, LF (and so
+// at CR LF), a Unicode line or paragraph separator, or a NUL: text on the
+// Windows clipboard ends at its first NUL, and so it ends there everywhere.
 std::u16string_view FirstLine(std::u16string_view text);
 
 // Word steps as Qt's line edit takes them: a run of punctuation is a word of

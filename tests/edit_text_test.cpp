@@ -146,18 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
                  u"1|23"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What pasting keeps: the first line of the clipboard's text.
+// What pasting keeps: the first line of the clipboard's text, in place of
+// the selection (where a line ends is tested in rules_test).
 INSTANTIATE_TEST_SUITE_P(
     Pasting, Edits,
     testing::Values(
-        EditCase{"TrailingLineBreak", u"|", [](TEditText& b) { b.Insert(u"7\n"); }, u"7|"},
         EditCase{"LineBreakInTheMiddle", u"1|", [](TEditText& b) { b.Insert(u"2\n3"); }, u"12|"},
-        EditCase{"CarriageReturnLineFeed", u"|", [](TEditText& b) { b.Insert(u"7\r\n8\r\n"); },
-                 u"7|"},
-        EditCase{"LoneCarriageReturn", u"|", [](TEditText& b) { b.Insert(u"7\r8"); }, u"7|"},
-        EditCase{"UnicodeLineSeparator", u"|", [](TEditText& b) { b.Insert(u"7\u20288"); }, u"7|"},
-        EditCase{"UnicodeParagraphSeparator", u"|", [](TEditText& b) { b.Insert(u"7\u20298"); },
-                 u"7|"},
         EditCase{"FirstLineEmpty", u"5|", [](TEditText& b) { b.Insert(u"\n8"); }, u"5|"},
         EditCase{"NoLineBreakKeepsAll", u"|", [](TEditText& b) { b.Insert(u"1 2\t3"); },
                  u"1 2\t3|"},

@@ -1,5 +1,6 @@
-// The rules every back end applies: titles, the error text, accelerators
-// and layout scaling. Free of any toolkit, so they run on every platform.
+// The rules every back end applies: titles, the error text, accelerators,
+// layout scaling and what a box keeps of a paste. Free of any toolkit, so they run on every
+// platform.
 #include "Accelerators.h"
 #include "ApplicationTexts.h"
 #include "Scaling.h"
@@ -477,6 +478,46 @@ INSTANTIATE_TEST_SUITE_P(
                          "b"},
                         {"\xc3\xa1"
                          "&b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What a box keeps of a paste or a drop ----
+
+struct PasteCase {
+    const char* name;
+    std::u16string_view pasted;
+    std::u16string_view kept;
+};
+void PrintTo(const PasteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Pasted : public testing::TestWithParam<PasteCase> {};
+
+TEST_P(Pasted, KeepsTheFirstLine) {
+    EXPECT_EQ(FirstLine(GetParam().pasted), GetParam().kept);
+}
+
+using namespace std::literals;
+
+// The first four are the pastes the back ends once took each their own way.
+INSTANTIATE_TEST_SUITE_P(
+    Rule, Pasted,
+    testing::Values(PasteCase{"CarriageReturnLineFeedThenLineFeed", u"12\r\n34\n56"sv, u"12"sv},
+                    PasteCase{"FirstLineEmpty", u"\n7"sv, u""sv},
+                    PasteCase{"NulEndsTheText", u"1\0002"sv, u"1"sv},
+                    PasteCase{"TrailingCarriageReturn", u"8\r"sv, u"8"sv},
+                    PasteCase{"LoneCarriageReturn", u"7\r8"sv, u"7"sv},
+                    PasteCase{"TrailingLineFeed", u"7\n"sv, u"7"sv},
+                    PasteCase{"LineFeedBeforeCarriageReturn", u"7\n\r8"sv, u"7"sv},
+                    PasteCase{"NulFirst", u"\0007\n8"sv, u""sv},
+                    PasteCase{"NulAfterTheLine", u"7\r\0008"sv, u"7"sv},
+                    PasteCase{"UnicodeLineSeparator", u"7\u20288"sv, u"7"sv},
+                    PasteCase{"UnicodeParagraphSeparator", u"7\u20298"sv, u"7"sv},
+                    PasteCase{"OtherControlsAndSpacesStay", u" 1\t2\v3\f4\u00855"sv,
+                              u" 1\t2\v3\f4\u00855"sv},
+                    PasteCase{"AstralCharacterAndSurrogatesStay", u"\U0001F600\xd800x"sv,
+                              u"\U0001F600\xd800x"sv},
+                    PasteCase{"Empty", u""sv, u""sv}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Scaling ----

@@ -77,7 +77,7 @@ TWebEdit::TWebEdit(const val& parent, const TEditDef& def)
     listeners_.Listen(element_, "input", [this](val event) {
         if (event["isComposing"].as<bool>()) return;
         const auto type = event["inputType"].as<std::string>();
-        Edited(type == "insertText" || type == "insertCompositionText");
+        Edited(!pasting_ && (type == "insertText" || type == "insertCompositionText"));
     });
     listeners_.Listen(element_, "compositionstart", [this](val) { Follow(); });
     listeners_.Listen(element_, "compositionend", [this](val) { Edited(true); });
@@ -94,6 +94,34 @@ TWebEdit::TWebEdit(const val& parent, const TEditDef& def)
         event.call<void>("preventDefault");
         if (Document()["activeElement"].strictlyEquals(element_)) Undo();
     });
+    listeners_.Listen(element_, "paste",
+                      [this](val event) { KeepFirstLine(event, event["clipboardData"], false); });
+    listeners_.Listen(element_, "drop",
+                      [this](val event) { KeepFirstLine(event, event["dataTransfer"], true); });
+}
+
+// The browser pastes a single line as it is; where the rule every back end
+// shares cuts the text, the first line goes in by the browser's own editing
+// command, one edit that the box's undo takes back whole. A drop goes in
+// where it falls.
+void TWebEdit::KeepFirstLine(val event, const val& data, bool dropped) {
+    const auto text = data.call<std::u16string>("getData", std::string("text/plain"));
+    const std::u16string line(FirstLine(text));
+    if (line.size() == text.size()) return;
+    event.call<void>("preventDefault");
+    const val document = Document();
+    if (dropped) {
+        element_.call<void>("focus");
+        if (!document["caretPositionFromPoint"].isUndefined()) {
+            const val at =
+                document.call<val>("caretPositionFromPoint", event["clientX"], event["clientY"]);
+            if (!at.isNull() && at["offsetNode"].strictlyEquals(element_))
+                element_.call<void>("setSelectionRange", at["offset"], at["offset"]);
+        }
+    }
+    pasting_ = true; // an edit of its own for undo, not a run of typing
+    document.call<bool>("execCommand", std::string("insertText"), false, line);
+    pasting_ = false;
 }
 
 // The box's UTF-16 read as it is and converted here: Emscripten's own

@@ -37,9 +37,10 @@ private:
 
 // An <input type="text">: the browser's own single-line box, with its
 // editing, input methods, clipboard and screen-reader support; a sunken
-// edge, no inner margins, no length limit. Undo is the box's own, as on the
-// desktop: the browser keeps one history for the whole page, whose undo
-// takes back the last edit of any box and moves the focus there.
+// edge, no inner margins, no length limit. A paste or a drop keeps the first
+// line of its text. Undo is the box's own, as on the desktop: the browser
+// keeps one history for the whole page, whose undo takes back the last edit
+// of any box and moves the focus there.
 class TWebEdit : public TNativeEdit {
 public:
     TWebEdit(const val& parent, const TEditDef& def);
@@ -60,9 +61,11 @@ private:
     void Follow();
     void Edited(bool typing);
     void Undo();
+    void KeepFirstLine(val event, const val& data, bool dropped);
 
     val element_;
     TBounds bounds_;
     TEditText model_; // the box's text and its last edit, for undo
+    bool pasting_ = false;
     TListeners listeners_;
 };

@@ -1,11 +1,56 @@
 #include "Win32StdCtrls.h"
 
+#include "Dispatch.h"
+#include "TextSteps.h"
 #include "Win32Text.h"
+
+#include <cwchar>
 
 namespace {
 // The control's own default stops at 30 000 characters; this is the most
 // a single-line EDIT takes.
 constexpr WPARAM NoTextLimit = 0x7FFFFFFE;
+
+// The clipboard's text up to its first NUL, as the system reads it; none when
+// the clipboard holds no text.
+bool ClipboardText(HWND owner, std::wstring& text) {
+    if (!OpenClipboard(owner)) return false;
+    bool found = false;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text.assign(chars, wcsnlen(chars, GlobalSize(data) / sizeof(wchar_t)));
+            found = true;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return found;
+}
+
+// A paste keeps the text's first line by the rule every back end shares (the
+// control's own paste keeps a lone CR), put in as a replacement the control's
+// undo takes back.
+void PasteFirstLine(HWND edit) {
+    std::wstring text;
+    if (!ClipboardText(edit, text)) return;
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    text.resize(
+        FirstLine(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()))
+            .size());
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The EDIT control's procedure but for pasting; the system's procedure is in
+// GWLP_USERDATA. Wine's control pastes on Shift+Insert without a WM_PASTE.
+LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto system = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_PASTE ||
+        (message == WM_KEYDOWN && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0)) {
+        Dispatch([&] { PasteFirstLine(hwnd); });
+        return 0;
+    }
+    return CallWindowProcW(system, hwnd, message, wParam, lParam);
+}
 } // namespace
 
 SIZE TextExtent(HFONT font, const std::wstring& text) {
@@ -67,6 +112,8 @@ TWin32Edit::TWin32Edit(HWND parent, const TEditDef& d, HFONT font)
                                     d.Left, d.Top, d.Width, d.Height, parent, nullptr,
                                     GetModuleHandleW(nullptr), nullptr)) {
     SendMessageW(hwnd_, EM_SETLIMITTEXT, NoTextLimit, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
+                      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
     SetFont(font);
 }
 

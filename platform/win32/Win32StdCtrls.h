@@ -36,7 +36,8 @@ public:
 };
 
 // The system's EDIT control: single line, sunken client edge, sideways
-// scrolling, and none of the control's own length limit.
+// scrolling, none of the control's own length limit, and a paste that keeps
+// the first line of the clipboard's text.
 class TWin32Edit : public TWin32Control<TNativeEdit> {
 public:
     TWin32Edit(HWND parent, const TEditDef& def, HFONT font);

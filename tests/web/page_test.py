@@ -888,6 +888,57 @@ def editing(page, _):
         expect(page.text("document.getElementById('Edit2').value"), held, "the box's text")
 
 
+def paste(page, _):
+    """A paste by Ctrl+V and a drop keep the first line of their text, a line
+    ending at CR, LF or a NUL; undo takes them back; the command reads what
+    the box kept."""
+    ordered, _, _ = revealed_sequence(page)
+    page.browser.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite",
+                                                              "clipboardSanitizedWrite"])
+
+    def copied(text):
+        expect(page.driver.execute_async_script(
+            "navigator.clipboard.writeText(arguments[0]).then(() => arguments[1]('ok'),"
+            " e => arguments[1](String(e)))", text), "ok", "the clipboard takes %r" % text)
+
+    # pasted | the box holds
+    for pasted, kept in (("12\r\n34\n56", "12"), ("\n7", ""), ("1\x002", "1"), ("8\r", "8"),
+                         (" 5", " 5")):
+        page.type_into("Edit5", "x")
+        page.type_into("Edit2", "ab")
+        copied(pasted)
+        page.chord(Keys.CONTROL, "a")
+        page.chord(Keys.CONTROL, "v")
+        expect(page.value("Edit2"), kept, "the box after a paste of %r" % pasted)
+        page.choose("megszamlalas1")
+        message = page.dialog_open() and page.js(
+            "return document.getElementById('errorbox-text').textContent").translate(ISOLATES)
+        if message:
+            page.keys(Keys.ENTER)
+        if kept.strip():
+            expect(message, False, "the error box after a paste of %r" % pasted)
+            expect(page.value("Edit5"), str(ordered.count(int(kept))), "the count of %r" % kept)
+        else:
+            expect(message, "'' is not a valid integer value.",
+                   "the error box after a paste of %r" % pasted)
+        page.chord(Keys.CONTROL, "z")
+        expect(page.value("Edit2"), "ab", "undo of a paste of %r" % pasted)
+
+    # Dropped from elsewhere at either end of the box's text.
+    rect = page.js("const r = document.getElementById('Edit2').getBoundingClientRect();"
+                   "return [r.left, r.right, r.top + r.height / 2]")
+    for x, kept in ((rect[0] + 3, "12ab"), (rect[1] - 3, "ab12")):
+        page.type_into("Edit2", "ab")
+        page.click("Edit3")
+        data = {"items": [{"mimeType": "text/plain", "data": "12\r\n34"}], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            page.browser.cdp("Input.dispatchDragEvent", type=kind, x=x, y=rect[2], data=data)
+        expect(page.value("Edit2"), kept, "the box after a drop")
+        expect(page.active(), "Edit2", "the focus after a drop")
+        page.chord(Keys.CONTROL, "z")
+        expect(page.value("Edit2"), "ab", "undo of a drop")
+
+
 def sequences(page, alone):
     """Each opening draws its own sequence."""
     seen = set()
@@ -899,7 +950,7 @@ def sequences(page, alone):
 
 
 GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard, pointer,
-                                   accessibility, longinput, sequences, editing)}
+                                   accessibility, longinput, paste, sequences, editing)}
 
 
 def main(page_file, work, group):

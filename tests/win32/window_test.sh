@@ -6,7 +6,8 @@
 # reveal it, the error box (its modality, long input in lines inside the
 # screen, its copy, direction controls isolated), the title of a renamed
 # executable, the start show state and every way back from a minimised start,
-# scroll bars, the wheel and a focused box scrolled into view, a long paste,
+# scroll bars, the wheel and a focused box scrolled into view, pastes that
+# keep the first line, a long paste,
 # and exit code 0 on every close.
 #   window_test.sh PROBE.exe TETELEK.exe PREFIX SCREENSHOTS
 set -euo pipefail
@@ -538,6 +539,51 @@ behaviour() {
     compare -metric AE "$work/text-override.png" "$work/text-embedding.png" null: 2>/dev/null ||
         fail "an override in the input reorders the box's own words"
     direction_control_boxes 96
+
+    # A paste keeps the first line of the clipboard's text, a line ending at
+    # CR, LF or a NUL, whether by Ctrl+V, Shift+Insert or the box's context
+    # menu; undo takes it back; the counting reads what the box kept.
+    # payload (printf format) | keys | the box holds
+    local payload keys kept
+    while IFS='|' read -r payload keys kept; do
+        type_into 5 x
+        type_into 2 ab
+        printf "$payload" >"$work/line.txt"
+        wine_session_clipboard "$work/line.txt"
+        xdotool key ctrl+a
+        if [[ $keys == menu ]]; then
+            xdotool mousemove $(point_in "$(box 2)" 10 10) click 3
+            sleep 0.5
+            xdotool key p # Paste
+        else
+            xdotool key "$keys"
+        fi
+        sleep 0.3
+        [[ $(text_of "$(box 2)") == "$kept" ]] ||
+            fail "$keys of $payload: the box holds '$(text_of "$(box 2)")', not '$kept'"
+        menu e s
+        if [[ $kept == [0-9]* ]]; then
+            expect "$(probe msgbox)" '^msgbox none' "$keys of $payload: no error box"
+            count=$(tr ' ' '\n' <<<"$sorted" | grep -cx "$kept" || true)
+            [[ $(text_of "$(box 5)") == "$count" ]] || fail "$keys of $payload: the count is not $count"
+        else
+            probe wait-msgbox >/dev/null || fail "$keys of $payload: no error box"
+            expect "$(probe msgbox)" "^msgbox .*text=\"'' is not a valid integer value.\"" \
+                "$keys of $payload: the error box quotes the empty box"
+            xdotool key Return
+            probe wait-no-msgbox >/dev/null || fail "Enter does not close the error box"
+        fi
+        xdotool key ctrl+z
+        sleep 0.3
+        [[ $(text_of "$(box 2)") == ab ]] || fail "$keys of $payload: undo left '$(text_of "$(box 2)")'"
+    done <<'TABLE'
+12\r\n34\n56|ctrl+v|12
+\n7|ctrl+v|
+1\0002|ctrl+v|1
+8\r|ctrl+v|8
+8\r|shift+Insert|8
+8\r|menu|8
+TABLE
 
     # A paste past the control's default limit of 30 000 characters.
     focus_box 10

@@ -22,6 +22,15 @@ source "$HERE/../check.sh"
 key() { xdotool key --delay 30 "$@"; sleep 0.2; }
 typed() { xdotool type --delay 30 "$1"; sleep 0.2; }
 clipboard() { key ctrl+a ctrl+c; xclip -o -selection clipboard 2>/dev/null; }
+# The focused box's text, also when it is empty and so copies nothing: the
+# clipboard holds a bell until the box copies. (xclip stays to serve it,
+# away from the output read here.)
+box_text() {
+    local text
+    printf '\a' | xclip -i -selection clipboard >/dev/null 2>&1
+    text=$(clipboard)
+    [[ $text == $'\a' ]] || printf '%s' "$text"
+}
 outer_geometry() { # x,y,w,h of the window including the manager's frame
     local id=$1 l r t b x y w h
     read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -293,16 +302,17 @@ TABLE
 # ---- Pasted text: what the input box keeps, and what the counting makes of it ----
 launch "$PROGRAM" 96
 key Tab
-# payload (printf format) | text the box holds | the count, or "error". The
-# clipboard drops a leading byte-order mark before the box sees the text.
+# payload (printf format) | text the box holds ("-": not read) | the count,
+# or "error". A line ends at CR, LF or a NUL. The clipboard drops a leading
+# byte-order mark before the box sees the text.
 while IFS='|' read -r payload holds outcome; do
     key Tab Tab Tab ctrl+a
     typed x
     key shift+Tab shift+Tab shift+Tab
     printf "$payload" | xclip -i -selection clipboard
     key ctrl+a ctrl+v
-    name=$(printf '%q' "$(printf "$payload")")
-    [[ $holds == - ]] || check "paste $name: the box holds $holds" "$(clipboard)" "$holds"
+    name=$payload
+    [[ $holds == - ]] || check "paste $name: the box holds '$holds'" "$(box_text)" "$holds"
     key alt+e s
     if [[ $outcome == error ]]; then
         box=$(xsession_wait_window tetelek) || box=""
@@ -318,7 +328,11 @@ done <<'TABLE'
 7\n|7|count
 1\n2|1|count
 7\r\n8\r\n|7|count
-7\0008|-|error
+12\r\n34\n56|12|count
+\n7||error
+1\0002|1|count
+8\r|8|count
+7\0008|7|count
 \xef\xbb\xbf7|7|count
 7\xff|-|error
 \xef\xbc\x97|-|error
