@@ -85,6 +85,15 @@ focus_box() {
     fail "box $n never took the focus by Tab"
 }
 
+# Pastes the contents of FILE into the searched value's box with Ctrl+V,
+# its whole text selected first (Tab away and back), and chooses "eldontes".
+paste_and_decide() {
+    wine_session_clipboard "$1"
+    focus_box 2
+    xdotool key Tab shift+Tab ctrl+v
+    menu e e
+}
+
 # Replaces the focused box's text by typing (Tab has selected it all).
 type_into() {
     focus_box "$1"
@@ -297,10 +306,7 @@ direction_control_boxes() {
         message="'$typed' is not a valid integer value."
         what="$length characters in $shape, a right-to-left $name at the $place, at $ppi ppi"
         printf '%s' "$typed" >"$work/direction.txt"
-        wine_session_clipboard "$work/direction.txt"
-        focus_box 2
-        xdotool key Tab shift+Tab ctrl+v
-        menu e e
+        paste_and_decide "$work/direction.txt"
         probe wait-msgbox >/dev/null || fail "no error box for $what"
         out=$(probe msgbox)
         box_in_work_area "$out" "$what"
@@ -495,10 +501,7 @@ behaviour() {
         shown=$message
         ((${#message} <= 3000)) ||
             shown="${message:0:1500}… $((${#message} - 3000)) characters left out …${message: -1500}"
-        wine_session_clipboard "$work/long.txt"
-        focus_box 2
-        xdotool key Tab shift+Tab ctrl+v
-        menu e e
+        paste_and_decide "$work/long.txt"
         probe wait-msgbox >/dev/null || fail "no error box for $digits digits"
         out=$(probe msgbox)
         text=$(sed -n 's/^msgbox .* text="\([^"]*\)" icon=.*/\1/p' <<<"$out")
@@ -521,10 +524,7 @@ behaviour() {
     local control
     for control in override:$'\xe2\x80\xae' embedding:$'\xe2\x80\xab'; do
         printf '%sx' "${control#*:}" >"$work/${control%%:*}.txt"
-        wine_session_clipboard "$work/${control%%:*}.txt"
-        focus_box 2
-        xdotool key Tab shift+Tab ctrl+v
-        menu e e
+        paste_and_decide "$work/${control%%:*}.txt"
         probe wait-msgbox >/dev/null || fail "no error box for the ${control%%:*}"
         sleep 0.3
         out=$(probe msgbox)
