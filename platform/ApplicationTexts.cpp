@@ -1,6 +1,7 @@
 #include "ApplicationTexts.h"
 
 #include "LayerTexts.h"
+#include "TextSteps.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,26 +58,6 @@ char32_t LowerCase(char32_t c) {
     if ((c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) return c + 32;
     if (c >= 0x400 && c <= 0x40F) return c + 80;
     return c;
-}
-
-std::string Encode(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
 }
 
 // Code points that end a paragraph for the direction of text: lines and
@@ -161,7 +142,7 @@ std::string TitleFromFileName(const std::string& path) {
     for (std::size_t at = first; at < name.size();) {
         const auto [value, length] = Decode(name, at);
         const bool valid = length > 1 || static_cast<unsigned char>(name[at]) < 0x80;
-        title += valid ? Encode(LowerCase(value)) : name.substr(at, 1);
+        title += valid ? Utf8(LowerCase(value)) : name.substr(at, 1);
         at += length;
     }
     return title;

@@ -25,6 +25,26 @@ constexpr int CharacterReach = 64;
 
 } // namespace
 
+std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
 std::string ToUtf8(std::u16string_view text) {
     std::string result;
     result.reserve(text.size());
@@ -34,22 +54,7 @@ std::string ToUtf8(std::u16string_view text) {
             c = 0x10000 + ((c - 0xd800) << 10) + (text[++k] - 0xdc00);
         else if (IsHighSurrogate(text[k]) || IsLowSurrogate(text[k]))
             c = 0xfffd;
-        const auto byte = [&](char32_t b) { result += static_cast<char>(b); };
-        if (c < 0x80) {
-            byte(c);
-        } else if (c < 0x800) {
-            byte(0xc0 | c >> 6);
-            byte(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            byte(0xe0 | c >> 12);
-            byte(0x80 | (c >> 6 & 0x3f));
-            byte(0x80 | (c & 0x3f));
-        } else {
-            byte(0xf0 | c >> 18);
-            byte(0x80 | (c >> 12 & 0x3f));
-            byte(0x80 | (c >> 6 & 0x3f));
-            byte(0x80 | (c & 0x3f));
-        }
+        result += Utf8(c);
     }
     return result;
 }

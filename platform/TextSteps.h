@@ -21,6 +21,9 @@ inline int Length(std::u16string_view text) {
     return static_cast<int>(text.size());
 }
 
+// One code point as UTF-8.
+std::string Utf8(char32_t c);
+
 // UTF-16 as the layer's UTF-8. A half of a surrogate pair that stands alone
 // becomes U+FFFD, as Windows converts it, and the next character stays.
 std::string ToUtf8(std::u16string_view text);
