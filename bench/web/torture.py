@@ -103,7 +103,9 @@ def well_formed(text):
 
 
 def first_line(text):
-    return re.split("[\r\n\x00]", text, maxsplit=1)[0]
+    """What a paste keeps: a line ends at CR, LF, a line or paragraph
+    separator, or a NUL."""
+    return re.split("[\r\n\u2028\u2029\x00]", text, maxsplit=1)[0]
 
 
 def short(text, n=50):
@@ -144,7 +146,15 @@ def values_of(text):
 
 
 def message(quoted):
-    return "'%s' is not a valid integer value." % quoted
+    """The error box's text: a NUL, which a screen reader's text and
+    Windows' box would end at, is shown as its symbol."""
+    return ("'%s' is not a valid integer value." % quoted).replace("\x00", "\u2400")
+
+
+def copied_box(title, text):
+    """What Ctrl+C in the error box copies: the whole box, as on the desktop."""
+    rule = "-" * 27 + "\n"
+    return rule + title + "\n" + rule + text + "\n" + rule + "OK\n" + rule
 
 
 def shown_rightly(expected, shown):
@@ -693,8 +703,9 @@ class Torture:
         self.chord("c")
         now = self.probe_clipboard()
         if self.open_message:
-            self.check(now == self.open_message, "Ctrl+C in the error box copied another text",
-                       "%s, expected %s" % (short(now), short(self.open_message)))
+            want = copied_box(self.evaluate("document.title"), self.open_message)
+            self.check(now == want, "Ctrl+C in the error box copied another text",
+                       "%s, expected %s" % (short(now), short(want)))
         return Expect("Ctrl+C in the error box", before, focus="OK", dialog=True)
 
     def dialog_close(self, before):

@@ -145,7 +145,8 @@ bool TWebMenuBar::OpenByAccelerator(const std::string& key) {
 }
 
 void TWebMenuBar::PressedOutside(const val& target, bool takesFocus) {
-    if (IsOpen() && !Contains(bar_, target)) Close(!takesFocus);
+    // The bar's own background, right of its last entry, is outside too.
+    if (IsOpen() && (!Contains(bar_, target) || target.strictlyEquals(bar_))) Close(!takesFocus);
 }
 
 void TWebMenuBar::Open(std::size_t index) {

@@ -31,8 +31,8 @@ public:
     // accelerator, if any; whether one was.
     bool OpenByAccelerator(const std::string& key);
 
-    // A press of the mouse anywhere in the page: outside the bar and its
-    // menus it closes an open menu, giving the focus back unless the press
+    // A press of the mouse anywhere in the page: outside the bar's entries
+    // and their menus it closes an open menu, giving the focus back unless the press
     // gives it to something else.
     void PressedOutside(const val& target, bool takesFocus);
 

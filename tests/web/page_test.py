@@ -687,6 +687,13 @@ def pointer(page, _):
             if not expect(page.active(), "Edit3", "the focus after a press on %s (%g, %g) at %d %%"
                           % (what, x, y, scale * 100)):
                 page.click("Edit3")
+        # With a menu open, a press on the bar's empty end closes it, as on
+        # the desktop, and gives the focus back to its box.
+        what, x, y = next(p for p in beside_boxes(page, scale) if p[0].startswith("the menu bar"))
+        page.click("egytomb1")
+        page.press_at(x, y)
+        expect([page.active(), page.expanded()], ["Edit3", []],
+               "a press on %s with a menu open at %d %%" % (what, scale * 100))
         # A box still takes the focus, and the resizer still resizes.
         box = page.js("const r = document.getElementById('Edit9').getBoundingClientRect();"
                       "return [r.left + r.width / 2, r.top + r.height / 2]")
