@@ -37,6 +37,17 @@ void SetPlaceAndSize(const val& element, const TBounds& b) {
     style.set("height", std::to_string(b.Height) + "px");
 }
 
+val PageString(std::u16string_view text) {
+    static const val decoder = [] {
+        val options = val::object();
+        options.set("ignoreBOM", true);
+        return val::global("TextDecoder").new_(std::string("utf-16le"), options);
+    }();
+    return decoder.call<val>("decode", val(emscripten::typed_memory_view(
+                                           text.size() * sizeof(char16_t),
+                                           reinterpret_cast<const unsigned char*>(text.data()))));
+}
+
 bool Contains(const val& outer, const val& inner) {
     return inner.isNull() || inner.isUndefined() ? false : outer.call<bool>("contains", inner);
 }

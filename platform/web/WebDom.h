@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The page's document, reached through embind: the few things the back end
@@ -27,6 +28,10 @@ void AppendText(const val& element, const std::string& text);
 // leaves its size to its content.
 void SetPlace(const val& element, int left, int top);
 void SetPlaceAndSize(const val& element, const TBounds& b);
+
+// A page's string of UTF-16 as it is, also where it begins with U+FEFF:
+// Emscripten's own conversion drops a leading byte order mark.
+val PageString(std::u16string_view text);
 
 // Whether `inner` is `outer` or lies within it.
 bool Contains(const val& outer, const val& inner);

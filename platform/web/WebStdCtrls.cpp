@@ -105,9 +105,10 @@ TWebEdit::TWebEdit(const val& parent, const TEditDef& def)
 // command, one edit that the box's undo takes back whole. A drop goes in
 // where it falls.
 void TWebEdit::KeepFirstLine(val event, const val& data, bool dropped) {
-    const auto text = data.call<std::u16string>("getData", std::string("text/plain"));
-    const std::u16string line(FirstLine(text));
-    if (line.size() == text.size()) return;
+    const val pasted = data.call<val>("getData", std::string("text/plain"));
+    const auto text = pasted.as<std::u16string>();
+    const std::size_t kept = FirstLine(text).size();
+    if (kept == text.size()) return;
     event.call<void>("preventDefault");
     const val document = Document();
     if (dropped) {
@@ -120,7 +121,8 @@ void TWebEdit::KeepFirstLine(val event, const val& data, bool dropped) {
         }
     }
     pasting_ = true; // an edit of its own for undo, not a run of typing
-    document.call<bool>("execCommand", std::string("insertText"), false, line);
+    document.call<bool>("execCommand", std::string("insertText"), false,
+                        pasted.call<val>("substring", 0, kept));
     pasting_ = false;
 }
 
@@ -166,7 +168,7 @@ void TWebEdit::Undo() {
     Follow();
     if (!model_.CanUndo()) return;
     model_.Undo();
-    element_.set("value", model_.Text());
+    element_.set("value", PageString(model_.Text()));
     const int anchor = model_.Anchor(), caret = model_.Caret();
     element_.call<void>("setSelectionRange", std::min(anchor, caret), std::max(anchor, caret),
                         std::string(anchor > caret ? "backward" : "forward"));

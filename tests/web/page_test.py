@@ -931,6 +931,17 @@ def paste(page, _):
         page.chord(Keys.CONTROL, "z")
         expect(page.value("Edit2"), "ab", "undo of a paste of %r" % pasted)
 
+    # A leading byte order mark stays with the line kept, and with the text
+    # undo and redo give back (Emscripten's own conversion drops it).
+    page.type_into("Edit2", "ab")
+    copied("\ufeff9\n1")
+    page.chord(Keys.CONTROL, "a")
+    page.chord(Keys.CONTROL, "v")
+    expect(page.value("Edit2"), "\ufeff9", "the box after a paste of a line with a byte order mark")
+    page.chord(Keys.CONTROL, "z")
+    page.chord(Keys.CONTROL, "z")
+    expect(page.value("Edit2"), "\ufeff9", "its paste undone and redone")
+
     # Dropped from elsewhere at either end of the box's text.
     rect = page.js("const r = document.getElementById('Edit2').getBoundingClientRect();"
                    "return [r.left, r.right, r.top + r.height / 2]")
