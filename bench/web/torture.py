@@ -516,7 +516,8 @@ class Torture:
         held = self.probe_clipboard()
         self.chord("c")
         now = self.probe_clipboard()
-        chosen = well_formed(cut(before.box[box], start, end))
+        # The box's copy is the browser's own, and Chromium's leaves out NULs.
+        chosen = well_formed(cut(before.box[box], start, end)).replace("\x00", "")
         self.check(now == (chosen if start < end else held), "Ctrl+C copied another text",
                    "%s of %s" % (short(now), short(chosen)))
         return Expect("Ctrl+C", before)
