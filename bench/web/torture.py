@@ -583,7 +583,10 @@ class Torture:
             self.press(r.uniform(right + 1, frame[2] - 5), r.uniform(top + 1, bottom - 1))
         elif where == "frame edge":
             left, top, right, bottom = self.rect("#Form1")
-            d = r.uniform(0.1, 3.9)
+            # Within the 4 px edge, short of its last pixel: at a zoom the
+            # press's device pixel may reach what lies inside (the page test
+            # presses the edge's inner device pixel itself).
+            d = r.uniform(0.1, 3)
             self.press(*r.choice([(left + d, r.uniform(top + 20, bottom - 20)),
                                   (r.uniform(left + 20, right - 20), top + d),
                                   (r.uniform(left + 20, right - 20), bottom - d)]))
