@@ -76,13 +76,20 @@ menu() {
 # Focuses box $1 (1..13) by the keyboard: Tab from edit1's neighbour.
 focus_box() {
     local n=$1 current
-    current=$(probe focus | sed -n 's/^focus .*index=\([0-9-]*\) .*/\1/p')
     for _ in $(seq 13); do
+        current=$(focus_index)
         [[ $current -eq $(box "$n") ]] && return 0
         xdotool key Tab
-        current=$(probe focus | sed -n 's/^focus .*index=\([0-9-]*\) .*/\1/p')
     done
     fail "box $n never took the focus by Tab"
+}
+
+# The index of the control with the focus. Read twice where the first
+# reading fails, then the test fails with what the probe said.
+focus_index() {
+    local out
+    out=$(probe focus) || { sleep 0.2; out=$(probe focus); } || fail "the focus cannot be read: $out"
+    sed -n 's/^focus .*index=\([0-9-]*\) .*/\1/p' <<<"$out"
 }
 
 # Pastes the contents of FILE into the searched value's box with Ctrl+V,
