@@ -48,8 +48,14 @@ val PageString(std::u16string_view text) {
                                            reinterpret_cast<const unsigned char*>(text.data()))));
 }
 
+TViewport Viewport() {
+    const val root = Document()["documentElement"];
+    return {root["clientWidth"].as<double>(), root["clientHeight"].as<double>()};
+}
+
 bool Contains(const val& outer, const val& inner) {
-    return inner.isNull() || inner.isUndefined() ? false : outer.call<bool>("contains", inner);
+    static const val node = val::global("Node"); // not the window, nor null
+    return inner.instanceof(node) && outer.call<bool>("contains", inner);
 }
 
 void TEventListener::handleEvent(val event) {
@@ -58,14 +64,14 @@ void TEventListener::handleEvent(val event) {
 
 TListeners::~TListeners() {
     for (const Entry& entry : entries_) {
-        entry.Target.call<void>("removeEventListener", entry.Type, entry.Handle);
+        entry.Target.call<void>("removeEventListener", entry.Type, entry.Handle, entry.Capture);
         entry.Handle.call<void>("delete"); // the page's share of the listener
     }
 }
 
 void TListeners::Listen(const val& target, const std::string& type,
-                        std::function<void(val event)> handler) {
+                        std::function<void(val event)> handler, bool capture) {
     val handle(std::make_shared<TEventListener>(std::move(handler)));
-    target.call<void>("addEventListener", type, handle);
-    entries_.push_back({target, type, handle});
+    target.call<void>("addEventListener", type, handle, capture);
+    entries_.push_back({target, type, handle, capture});
 }

@@ -33,7 +33,15 @@ void SetPlaceAndSize(const val& element, const TBounds& b);
 // Emscripten's own conversion drops a leading byte order mark.
 val PageString(std::u16string_view text);
 
-// Whether `inner` is `outer` or lies within it.
+// The page's viewport in CSS pixels, without its scroll bars: the desktop
+// the window and its menus are placed on.
+struct TViewport {
+    double Width;
+    double Height;
+};
+TViewport Viewport();
+
+// Whether `inner` is `outer` or lies within it; never for what is no node.
 bool Contains(const val& outer, const val& inner);
 
 // An element of the page that handles DOM events. The browser calls it
@@ -59,13 +67,17 @@ public:
     TListeners& operator=(const TListeners&) = delete;
     ~TListeners();
 
-    void Listen(const val& target, const std::string& type, std::function<void(val event)> handler);
+    // `capture`: before the target's own listeners, and for events that do
+    // not bubble (a scroll of any element, heard on the document).
+    void Listen(const val& target, const std::string& type, std::function<void(val event)> handler,
+                bool capture = false);
 
 private:
     struct Entry {
         val Target;
         std::string Type;
         val Handle; // the listener as the page holds it, sharing it with us
+        bool Capture;
     };
     std::vector<Entry> entries_;
 };

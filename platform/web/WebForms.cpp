@@ -1,8 +1,13 @@
 #include "WebForms.h"
 
+#include "LayerTexts.h"
+
 #include "WebMenus.h"
 #include "WebStdCtrls.h"
 #include "WebStyle.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // A CSS pixel is a 96th of an inch whatever the screen; the browser's zoom
@@ -37,18 +42,26 @@ bool OnScrollBar(const val& target, const val& place) {
 TWebWindow::TWebWindow(const TFormDef& def)
     : caption_(def.Caption), fontName_(def.FontName), designFontHeight_(def.FontHeight),
       font_(CssFont(def.FontName, def.FontHeight)), lineHeight_(def.TextHeight),
-      frame_(CreateElement("div", "form")), client_(CreateElement("div", "client")) {
+      frame_(CreateElement("div", "form")), titleBar_(CreateElement("div", "caption")),
+      maximizeButton_(CreateElement("button", "maximize")),
+      client_(CreateElement("div", "client")), normal_{def.Left, def.Top, def.Width, def.Height} {
     frame_.set("id", def.Name);
     frame_.call<void>("setAttribute", std::string("role"), std::string("group"));
     frame_.call<void>("setAttribute", std::string("aria-labelledby"), def.Name + "-caption");
-    SetPlaceAndSize(frame_, {def.Left, def.Top, def.Width, def.Height});
+    SetPlaceAndSize(frame_, normal_);
     frame_["style"].set("font", font_);
     frame_["style"].set("lineHeight", std::to_string(lineHeight_) + "px");
     frame_["style"].set("visibility", std::string("hidden")); // until Run shows it
-    val title = CreateElement("div", "caption");
+    val title = CreateElement("div", "title");
     title.set("id", def.Name + "-caption");
     title.set("textContent", caption_);
-    frame_.call<void>("append", title, client_);
+    // A title bar's button is the mouse's (and a screen reader's), not in
+    // the Tab cycle and taking no focus from the boxes, as on the desktop.
+    maximizeButton_.set("type", "button");
+    maximizeButton_.set("tabIndex", -1);
+    ShowState();
+    titleBar_.call<void>("append", title, maximizeButton_);
+    frame_.call<void>("append", titleBar_, client_);
     Document()["body"].call<void>("append", frame_);
 
     listeners_.Listen(frame_, "keydown", [this](val event) { KeyDown(event); });
@@ -62,6 +75,14 @@ TWebWindow::TWebWindow(const TFormDef& def)
         if (event["target"]["tagName"].as<std::string>() == "LABEL")
             event.call<void>("preventDefault");
     });
+    listeners_.Listen(maximizeButton_, "click", [this](val) { ToggleMaximized(); });
+    listeners_.Listen(titleBar_, "dblclick", [this](val event) {
+        if (!Contains(maximizeButton_, event["target"])) ToggleMaximized();
+    });
+    listeners_.Listen(titleBar_, "pointerdown", [this](val event) { DragStarted(event); });
+    listeners_.Listen(titleBar_, "pointermove", [this](val event) { Dragged(event); });
+    for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
+        listeners_.Listen(titleBar_, end, [this](val) { dragPointer_ = val::null(); });
 }
 
 TWebWindow::~TWebWindow() {
@@ -117,9 +138,81 @@ void TWebWindow::SetFirstFocus(TNativeEdit& box) {
     focused_ = BoxIndex(static_cast<TWebEdit&>(box).Element());
 }
 
+// Where the viewport cannot hold the designed place and size (a phone, a
+// large zoom), the window opens maximised, as a desktop window started so.
 void TWebWindow::Show() {
+    const TViewport screen = Viewport();
+    if (screen.Width < normal_.Left + normal_.Width || screen.Height < normal_.Top + normal_.Height)
+        Maximize();
     frame_["style"].set("visibility", std::string("visible"));
     RestoreFocus();
+}
+
+// Maximised, the frame is the viewport's (its edge beyond it, as on the
+// desktop) and follows it; its client area scrolls to the rest.
+void TWebWindow::Maximize() {
+    if (maximized_) return;
+    normal_ = {frame_["offsetLeft"].as<int>(), frame_["offsetTop"].as<int>(),
+               frame_["offsetWidth"].as<int>(), frame_["offsetHeight"].as<int>()};
+    maximized_ = true;
+    dragPointer_ = val::null();
+    frame_["classList"].call<void>("add", std::string("maximized"));
+    val style = frame_["style"];
+    style.set("left", std::string("0"));
+    style.set("top", std::string("0"));
+    style.set("width", std::string("100%"));
+    style.set("height", std::string("100%"));
+    ShowState();
+}
+
+void TWebWindow::Restore() {
+    if (!maximized_) return;
+    maximized_ = false;
+    frame_["classList"].call<void>("remove", std::string("maximized"));
+    SetPlaceAndSize(frame_, normal_);
+    ShowState();
+}
+
+void TWebWindow::ToggleMaximized() {
+    if (maximized_)
+        Restore();
+    else
+        Maximize();
+}
+
+// The button names what it does, as its tooltip on the desktop.
+void TWebWindow::ShowState() {
+    const std::string name = maximized_ ? LayerTexts::Restore : LayerTexts::Maximize;
+    maximizeButton_.set("title", name);
+    maximizeButton_.call<void>("setAttribute", std::string("aria-label"), name);
+    maximizeButton_["classList"].call<void>("toggle", std::string("restore"), maximized_);
+}
+
+// The title bar holds the window where it was pressed; a maximised window
+// stays.
+void TWebWindow::DragStarted(val event) {
+    if (maximized_ || event["button"].as<int>() != 0 || !event["isPrimary"].as<bool>() ||
+        Contains(maximizeButton_, event["target"]))
+        return;
+    dragPointer_ = event["pointerId"];
+    grabX_ = event["pageX"].as<double>() - frame_["offsetLeft"].as<double>();
+    grabY_ = event["pageY"].as<double>() - frame_["offsetTop"].as<double>();
+    titleBar_.call<void>("setPointerCapture", dragPointer_);
+}
+
+// Within the page: not past its top or left, and the title bar never wholly
+// out of the viewport's right or bottom.
+void TWebWindow::Dragged(val event) {
+    if (dragPointer_.isNull() || !event["pointerId"].strictlyEquals(dragPointer_)) return;
+    constexpr double Kept = 40; // of the title bar, in view
+    const TViewport screen = Viewport();
+    const val window = val::global("window");
+    const double right = window["scrollX"].as<double>() + screen.Width - Kept;
+    const double bottom =
+        window["scrollY"].as<double>() + screen.Height - titleBar_["offsetHeight"].as<double>();
+    const double left = std::clamp(event["pageX"].as<double>() - grabX_, 0.0, std::max(0.0, right));
+    const double top = std::clamp(event["pageY"].as<double>() - grabY_, 0.0, std::max(0.0, bottom));
+    SetPlace(frame_, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 
 void TWebWindow::RestoreFocus() {

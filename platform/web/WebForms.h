@@ -13,10 +13,13 @@ class TWebMenuBar;
 
 // The window behind a TForm, drawn in the page: a frame at the designed
 // place and outer size (CSS pixels) with a title bar, the menu bar, and a
-// client area that scrolls when it is smaller than the controls. The user
-// can resize it by its corner; the page itself stands for the desktop. The
-// Tab cycle stays in the window, and the focus goes back to the box that
-// had it when a menu, the error box or a press elsewhere leaves.
+// client area that scrolls when it is smaller than the controls. The page
+// itself stands for the desktop: the user moves the window by its title
+// bar, resizes it by its corner, and maximises it to the viewport by the
+// title bar's button (or a double click there), as it opens where the
+// viewport is smaller than its designed place and size. The Tab cycle stays
+// in the window, and the focus goes back to the box that had it when a
+// menu, the error box or a press elsewhere leaves.
 class TWebWindow : public TNativeWindow {
 public:
     explicit TWebWindow(const TFormDef& def);
@@ -44,11 +47,19 @@ public:
     // Gives the focus back to the box that had it last.
     void RestoreFocus();
 
+    bool IsMaximized() const { return maximized_; }
+    void Maximize();
+    void Restore();
+
 private:
     std::size_t BoxIndex(const val& element) const; // npos for none
     void KeyDown(val event);
     void MousePressed(val event);
     bool OnResizer(const val& target, const val& place) const;
+    void ToggleMaximized();
+    void ShowState();
+    void DragStarted(val event);
+    void Dragged(val event);
 
     std::string caption_;
     std::string fontName_;
@@ -56,11 +67,18 @@ private:
     std::string font_;
     int lineHeight_;
     val frame_;
+    val titleBar_;
+    val maximizeButton_;
     val client_;
     std::vector<std::unique_ptr<TWebLabel>> labels_;
     std::vector<std::unique_ptr<TWebEdit>> boxes_; // in tab order
     std::unique_ptr<TWebMenuBar> menuBar_;
     std::size_t focused_ = 0;   // the box that gets the focus back
     val press_ = val::object(); // the last press's pointer event
+    TBounds normal_;            // the place and size a restore brings back
+    bool maximized_ = false;
+    // A drag of the title bar: its pointer, and where it holds the window.
+    val dragPointer_ = val::null();
+    double grabX_ = 0, grabY_ = 0;
     TListeners listeners_;
 };

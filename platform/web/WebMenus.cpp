@@ -2,7 +2,9 @@
 
 #include "Menus.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 const std::string BarModifiers = "Alt+Shift+";
@@ -26,6 +28,13 @@ TWebMenuBar::TWebMenuBar(TMainMenu& menu, std::function<void()> done)
     for (const auto& item : menu.Items())
         Realize(*item, bar_, true);
     listeners_.Listen(Document(), "mousemove", [this](val event) { PointerMoved(event); });
+    // An open menu stays with its entry when the page, the window's client
+    // area or the viewport moves under it.
+    const auto follow = [this](val event) {
+        if (IsOpen() && !Contains(entries_.at(barItems_[open_]).Submenu, event["target"])) Place();
+    };
+    listeners_.Listen(Document(), "scroll", follow, true);
+    listeners_.Listen(val::global("window"), "resize", follow);
 }
 
 void TWebMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
@@ -161,14 +170,31 @@ void TWebMenuBar::Open(std::size_t index) {
     Entry& entry = entries_.at(&item);
     open_ = index;
     entry.Element.call<void>("setAttribute", std::string("aria-expanded"), std::string("true"));
-    // Under its entry, fixed to the page: a menu is not cut by a small window.
-    const val place = entry.Element.call<val>("getBoundingClientRect");
-    SetPlace(entry.Submenu, place["left"].as<int>(), place["bottom"].as<int>());
     entry.Submenu.set("hidden", false);
+    Place();
     if (!item.Items().empty()) ElementOf(*item.Items().front()).call<void>("focus");
     // The box's caret stays the page's selection when the focus leaves it
     // for an entry, and an input method's text would go there.
     Document().call<val>("getSelection").call<void>("removeAllRanges");
+}
+
+// Under its entry, fixed to the viewport: a menu is not cut by a small
+// window. Wholly in the viewport, as the desktop keeps a menu on its
+// screen: moved left where it would pass the right edge, above its entry
+// where there is no room below.
+void TWebMenuBar::Place() {
+    const Entry& entry = entries_.at(barItems_[open_]);
+    const val place = entry.Element.call<val>("getBoundingClientRect");
+    const TViewport screen = Viewport();
+    const double width = entry.Submenu["offsetWidth"].as<double>();
+    const double height = entry.Submenu["offsetHeight"].as<double>();
+    const double left = std::clamp(std::floor(place["left"].as<double>()), 0.0,
+                                   std::max(0.0, std::floor(screen.Width - width)));
+    double top = std::floor(place["bottom"].as<double>());
+    const double above = std::ceil(place["top"].as<double>()) - height;
+    if (top + height > screen.Height && above >= 0) top = above;
+    top = std::clamp(top, 0.0, std::max(0.0, std::floor(screen.Height - height)));
+    SetPlace(entry.Submenu, static_cast<int>(left), static_cast<int>(top));
 }
 
 void TWebMenuBar::Close(bool giveFocusBack) {

@@ -51,6 +51,7 @@ private:
     void Realize(TMenuItem& item, const val& parent, bool inBar);
     val ElementOf(const TMenuItem& item) const { return entries_.at(&item).Element; }
     void Open(std::size_t index);
+    void Place();
     void Close(bool giveFocusBack);
     void Choose(TMenuItem& item);
     void MoveFocus(int step);

@@ -9,7 +9,9 @@ namespace {
 // The classic desktop's colours and edges: the button face of the frame,
 // menus and error box (the system colour ButtonFace), a raised frame, a
 // sunken box, the highlight on a menu's current entry. Labels and boxes
-// take their font and line height from the window.
+// take their font and line height from the window. With a coarse pointer
+// (a finger) the title bar, the menu bar and menu rows are at least 24 px
+// tall, the window's own layout staying as designed.
 constexpr const char* StyleSheet = R"css(
 .form {
   position: absolute; box-sizing: border-box; display: flex; flex-direction: column;
@@ -17,11 +19,27 @@ constexpr const char* StyleSheet = R"css(
   background: ButtonFace; color: ButtonText; resize: both; overflow: hidden;
   cursor: default;
 }
+.form.maximized { border-width: 0; resize: none; }
 .caption {
-  flex: none; height: 18px; margin-bottom: 1px; padding: 0 4px; line-height: 18px;
+  flex: none; display: flex; align-items: center; height: 18px; margin-bottom: 1px;
+  padding: 0 2px 0 4px; line-height: 18px;
   background: linear-gradient(to right, #0a246a, #a6caf0); color: #fff; font-weight: bold;
-  white-space: pre; overflow: hidden; user-select: none;
+  overflow: hidden; user-select: none; touch-action: none;
 }
+.caption > .title { flex: 1 1 auto; min-width: 0; white-space: pre; overflow: hidden; }
+.caption > button {
+  flex: none; display: grid; place-items: center; box-sizing: border-box;
+  width: 16px; height: 14px; margin: 0; padding: 0; border: 1px solid;
+  border-color: #fff #404040 #404040 #fff; background: ButtonFace; color: ButtonText;
+}
+.caption > button:active { border-color: #404040 #fff #fff #404040; }
+.caption > button::before, .caption > button.restore::after {
+  content: ""; grid-area: 1 / 1; box-sizing: border-box; width: 9px; height: 8px;
+  border: 1px solid; border-top-width: 2px;
+}
+.caption > button.restore::before, .caption > button.restore::after { width: 7px; height: 6px; }
+.caption > button.restore::before { z-index: 1; translate: -1px 1px; background: ButtonFace; }
+.caption > button.restore::after { translate: 1px -2px; }
 .menubar { flex: none; display: flex; height: 19px; line-height: 19px; user-select: none; }
 .menubar > .menuentry > .menuitem { padding: 0 7px; white-space: pre; }
 .menuitem { outline: none; }
@@ -40,7 +58,8 @@ constexpr const char* StyleSheet = R"css(
   font: inherit; background: Field; color: FieldText;
 }
 .errorbox {
-  padding: 0; min-width: 180px; max-width: max(480px, 50vw); max-height: calc(100vh - 16px);
+  padding: 0; min-width: min(180px, 100% - 16px); max-width: min(max(480px, 50vw), 100% - 16px);
+  max-height: calc(100% - 16px);
   border: 2px solid; border-color: #dfdfdf #404040 #404040 #dfdfdf;
   background: ButtonFace; color: ButtonText;
 }
@@ -53,6 +72,12 @@ constexpr const char* StyleSheet = R"css(
 }
 .errorbox .buttons { padding: 0 0 12px; text-align: center; }
 .errorbox button { min-width: 75px; height: 23px; font: inherit; }
+@media (pointer: coarse) {
+  .caption, .caption > .title { height: 26px; line-height: 26px; }
+  .caption > button { width: 24px; height: 24px; }
+  .menubar { height: 24px; line-height: 24px; }
+  .menu > .menuitem { line-height: 24px; }
+}
 )css";
 } // namespace
 

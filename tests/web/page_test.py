@@ -18,6 +18,10 @@ import time
 import urllib.parse
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -101,6 +105,24 @@ def expect(actual, expected, what):
 class Page:
     def __init__(self, browser, work):
         self.browser, self.driver, self.work = browser, browser.driver, work
+        self.engine = getattr(browser, "engine", "chromium")
+
+    def screen(self, width, height, scale=1, mobile=False, touch=False):
+        """The viewport a device gives the page: its size in CSS pixels, device pixels per
+        CSS pixel, a phone's rules for the page's scale, a touch screen (a coarse pointer).
+        Whether all of it could be given: Chromium's DevTools emulate it; elsewhere only
+        the size is set, through the browser window's."""
+        if self.engine == "chromium":
+            self.browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                             deviceScaleFactor=scale, mobile=mobile)
+            self.browser.cdp("Emulation.setTouchEmulationEnabled", enabled=touch,
+                             maxTouchPoints=1)
+            return True
+        outer = self.driver.get_window_size()
+        inner = self.js("return [innerWidth, innerHeight]")
+        self.driver.set_window_size(width + outer["width"] - inner[0],
+                                    height + outer["height"] - inner[1])
+        return scale == 1 and not mobile and not touch
 
     def open(self, path):
         self.driver.get("file://" + urllib.parse.quote(path))
@@ -179,6 +201,21 @@ class Page:
         if (to_x, to_y) != (x, y):
             mouse("mouseMoved", to_x, to_y, button="left", buttons=1)
         mouse("mouseReleased", to_x, to_y, button="left", clickCount=1)
+
+    def tap(self, ident):
+        """A finger's tap in the middle of an element."""
+        builder = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
+                                                                "finger"))
+        builder.pointer_action.move_to(self.element(ident)).pointer_down().pointer_up()
+        builder.perform()
+
+    def wheel(self, x, y, dx, dy):
+        """The mouse's wheel turned over a place of the viewport."""
+        self.actions().scroll_from_origin(ScrollOrigin.from_viewport(x, y), dx, dy).perform()
+
+    def rect(self, ident):
+        return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.right, r.bottom]", ident)
 
     def press_at(self, x, y):
         self.drag(x, y, x, y)
@@ -967,8 +1004,238 @@ def sequences(page, alone):
     check(len(seen) > 1, "three openings drew one sequence: %r" % seen)
 
 
+# Viewports: (name, CSS width, height, device pixels per CSS pixel, a phone's, touch).
+SCREENS = [("phone", 360, 740, 3, True, True), ("narrow", 320, 568, 2, True, True),
+           ("laptop-200", 683, 384, 2, False, False)]
+DESIGNED_FRAME = [200, 106, 730, 582]
+
+
+def inside(rect, width, height):
+    return rect[0] >= 0 and rect[1] >= 0 and rect[2] <= width and rect[3] <= height
+
+
+def frame_state(page):
+    """The frame's rectangle and what its title bar's button offers."""
+    button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
+    return [page.rect("Form1"), button.accessible_name]
+
+
+def small_screen(page, alone, name, width, height, scale, mobile, touch):
+    """On a small viewport the page is at scale 1 and the window opens maximised: its
+    text at its size, its layout as designed, its client area scrolling to the rest, the
+    page not; menus opened by keys and the error box wholly in view."""
+    if not page.screen(width, height, scale, mobile, touch):
+        print("skipped: %s cannot be emulated in %s" % (name, page.engine))
+        return
+    page.open(alone)  # the window opens at this size
+    expect(page.js("return [innerWidth, innerHeight, visualViewport.scale]"),
+           [width, height, 1], "the page's viewport and scale on the %s" % name)
+    expect(frame_state(page), [[0, 0, width, height], "Elozo meret"],
+           "the window opened maximised on the %s" % name)
+    expect(page.js("const e = document.getElementById('Label1');"
+                   "return [getComputedStyle(e).fontSize, e.getBoundingClientRect().height]"),
+           ["11px", 13], "a label's text on the %s" % name)
+    for ident, left, top, width_ in BOXES:
+        expect(page.js("const e = document.getElementById(arguments[0]);"
+                       "return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight]", ident),
+               [left, top, width_, 21], "%s on the %s" % (ident, name))
+    expect(page.js("const r = document.documentElement;"
+                   "return [r.scrollWidth <= r.clientWidth, r.scrollHeight <= r.clientHeight]"),
+           [True, True], "the page does not scroll on the %s" % name)
+    # The client area's own scroll bars reach the controls' extent.
+    client = page.js("const c = document.querySelector('.client'), r = c.getBoundingClientRect();"
+                     "return [r.left + r.width / 2, r.top + r.height / 2, c.clientWidth,"
+                     " c.clientHeight]")
+    page.wheel(int(client[0]), int(client[1]), 2000, 2000)
+    page.frames()
+    expect(page.js("const c = document.querySelector('.client');"
+                   "return [c.scrollLeft + c.clientWidth, c.scrollTop + c.clientHeight]"),
+           [max(481, client[2]), max(373, client[3])],
+           "the client area scrolled to its end on the %s" % name)
+    ends = [page.rect("Edit6")[2], page.rect("Edit13")[3]]
+    check(ends[0] <= width and ends[1] <= height, "the right and bottom ends of the controls"
+          " %r in view once scrolled to on the %s" % (ends, name))
+    page.shot(name + "-scrolled")
+    page.js("const c = document.querySelector('.client'); c.scrollLeft = c.scrollTop = 0")
+    # Bar entries and menu rows: a finger's target with a coarse pointer.
+    rows = 24 if touch else (19, 17)
+    for bar, caption, letter, entries in MENUS:
+        page.alt_shift(letter)
+        menu = page.rect(bar + "-menu")
+        focused = page.js("const r = document.activeElement.getBoundingClientRect();"
+                          "return [document.activeElement.id, r.left, r.top, r.right, r.bottom]")
+        expect(focused[0], entries[0][0], "Alt+Shift+%s on the %s" % (letter, name))
+        check(inside(menu, width, height) and inside(focused[1:], width, height),
+              "%s's menu %r and its focused entry %r in view on the %s"
+              % (caption, menu, focused[1:], name))
+        heights = [page.rect(bar)[3] - page.rect(bar)[1], focused[4] - focused[2]]
+        if touch:
+            check(min(heights) >= rows, "the bar entry and menu row of %s on the %s: %r"
+                  % (caption, name, heights))
+        else:
+            expect(heights, list(rows), "the bar entry and menu row of %s on the %s" % (caption, name))
+        if bar == "rendezes1":
+            page.shot(name + "-menu")
+        page.keys(Keys.ESCAPE)
+    page.type_into("Edit2", "9" * 80)
+    page.choose("megszamlalas1")
+    check(page.dialog_open() and inside(page.js(
+        "const r = document.querySelector('dialog').getBoundingClientRect();"
+        "return [r.left, r.top, r.right, r.bottom]"), width, height),
+        "the error box in view on the %s" % name)
+    page.shot(name + "-errorbox")
+    page.keys(Keys.ENTER)
+    expect(page.active(), "Edit2", "the focus after the error box on the %s" % name)
+
+
+def maximise_restore(page):
+    """The title bar's button maximises the window to the viewport, which it then follows,
+    and restores its designed place and size; a double click on the title bar does the
+    same. The button is a named button out of the Tab cycle, taking no focus."""
+    page.click("Edit3")
+    button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
+    expect([button.tag_name, button.accessible_name, button.get_attribute("tabIndex")],
+           ["button", "Teljes meret", "-1"], "the maximise button")
+    expect(frame_state(page), [DESIGNED_FRAME, "Teljes meret"], "the window as it opened")
+    page.actions().move_to_element(button).click().perform()
+    expect(frame_state(page), [[0, 0, WIDTH, HEIGHT], "Elozo meret"], "maximised by its button")
+    expect(page.active(), "Edit3", "the focus after maximising")
+    page.shot("maximised")
+    page.screen(900, 600)
+    expect(page.rect("Form1"), [0, 0, 900, 600], "the maximised window after the viewport shrank")
+    page.screen(WIDTH, HEIGHT)
+    page.keys(Keys.TAB)
+    expect(page.active(), "Edit4", "Tab in a maximised window")
+    page.actions().move_to_element(button).click().perform()
+    expect(frame_state(page), [DESIGNED_FRAME, "Teljes meret"], "restored by its button")
+    page.actions().double_click(page.element("Form1-caption")).perform()
+    expect(frame_state(page)[1], "Elozo meret", "a double click on the title bar maximises")
+    page.actions().double_click(page.element("Form1-caption")).perform()
+    expect([frame_state(page)[0], page.active()], [DESIGNED_FRAME, "Edit4"],
+           "a second double click restores")
+    # The Tab cycle leaves the button out.
+    page.click("Edit13")
+    page.keys(Keys.TAB)
+    expect(page.active(), "edit1", "Tab from the last box")
+
+
+def dragging(page):
+    """The title bar moves the window within the page; a restore after a maximise brings
+    back where it was moved."""
+    caption = page.element("Form1-caption")
+    page.click("Edit2")
+    page.actions().drag_and_drop_by_offset(caption, -150, 60).perform()
+    expect(page.rect("Form1"), [50, 166, 580, 642], "the window dragged by its title bar")
+    expect(page.active(), "Edit2", "the focus after dragging")
+    # Held at its middle and taken to the viewport's corner.
+    held = page.rect("Form1-caption")
+    held = [int((held[0] + held[2]) / 2), int((held[1] + held[3]) / 2)]
+    page.actions().drag_and_drop_by_offset(caption, 2 - held[0], 2 - held[1]).perform()
+    expect(page.rect("Form1")[:2], [0, 0], "dragged past the page's corner")
+    page.actions().drag_and_drop_by_offset(caption, 200, 106).perform()
+    button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
+    page.actions().move_to_element(button).click().perform()
+    page.actions().drag_and_drop_by_offset(caption, 50, 50).perform()
+    expect(page.rect("Form1"), [0, 0, WIDTH, HEIGHT], "a maximised window stays")
+    page.actions().move_to_element(button).click().perform()
+    expect(page.rect("Form1"), DESIGNED_FRAME, "the window restored where it was dragged")
+
+
+def menus_follow(page):
+    """On the laptop at 200 % with the window restored (the page scrolls), a menu opened
+    by keys stays with its entry when the page scrolls or the viewport changes; at 320 px
+    a menu whose entry is out of view opens wholly in view, its focused entry too."""
+    if not page.screen(683, 384, 2):
+        return
+    button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
+    if frame_state(page)[1] == "Elozo meret":
+        page.actions().move_to_element(button).click().perform()
+
+    def beside(what):
+        entry, menu = page.rect("egytomb1"), page.rect("egytomb1-menu")
+        expect([menu[0], menu[1]], [math.floor(entry[0]), math.floor(entry[3])],
+               "the menu under its entry " + what)
+    page.alt_shift("E")
+    beside("when opened")
+    page.wheel(100, 300, 0, 80)
+    page.frames()
+    check(page.js("return scrollY") > 0, "the page scrolled")
+    beside("after the page scrolled")
+    page.screen(650, 360, 2)
+    page.frames()
+    beside("after the viewport changed")
+    expect(page.active(), "osszegzes1", "the menu keeps the focus")
+    page.shot("menu-scrolled")
+    page.keys(Keys.ESCAPE)
+    page.js("scrollTo(0, 0)")
+    page.screen(320, 568, 2, True, True)
+    page.frames()
+    page.alt_shift("R")
+    menu, focused = page.rect("rendezes1-menu"), page.rect("buborek1")
+    check(page.rect("rendezes1")[0] > 320 and inside(menu, 320, 568) and inside(focused, 320, 568),
+          "the menu of an entry out of view %r, its focused entry %r, in view at 320 px"
+          % (menu, focused))
+    page.shot("narrow-restored-menu")
+    page.keys(Keys.ESCAPE)
+    page.screen(WIDTH, HEIGHT)
+
+
+def taps(page, alone):
+    """A finger on the phone: taps focus a box, open a menu, choose an entry, close the
+    error box, and restore and maximise the window."""
+    if not page.screen(360, 740, 3, True, True):
+        return
+    page.open(alone)
+    page.tap("Edit2")
+    expect(page.active(), "Edit2", "a tap on a box")
+    page.keys("3")
+    page.tap("egytomb1")
+    expect(page.expanded(), ["egytomb1"], "a tap on a bar entry")
+    page.shot("phone-menu-tapped")
+    page.tap("megszamlalas1")
+    expect([page.expanded(), page.active()], [[], "Edit2"], "a tap on an entry")
+    check(page.value("Edit5").isdigit(), "the count by taps: %r" % page.value("Edit5"))
+    page.tap("egytomb1")
+    page.tap("egytomb1")
+    expect([page.expanded(), page.active()], [[], "Edit2"], "a second tap on the bar entry")
+    page.tap("Edit2")
+    page.keys("x")
+    page.tap("egytomb1")
+    page.tap("eldontes1")
+    check(page.dialog_open(), "the error box after taps")
+    page.tap_selector = None
+    button = page.driver.find_element(By.CSS_SELECTOR, "dialog button")
+    builder = ActionBuilder(page.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
+    builder.pointer_action.move_to(button).pointer_down().pointer_up()
+    builder.perform()
+    expect([page.dialog_open(), page.active()], [False, "Edit2"], "a tap on OK")
+    page.keys(Keys.BACKSPACE, "4")
+    expect(page.value("Edit2"), "34", "typing after the error box")
+    for state, frame in (("Teljes meret", DESIGNED_FRAME), ("Elozo meret", [0, 0, 360, 740])):
+        builder = ActionBuilder(page.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
+                                                                "finger"))
+        builder.pointer_action.move_to(page.driver.find_element(
+            By.CSS_SELECTOR, "#Form1 .caption button")).pointer_down().pointer_up()
+        builder.perform()
+        expect(frame_state(page), [frame, state], "a tap on the title bar's button")
+    expect(page.active(), "Edit2", "the focus after the taps on the title bar")
+    page.screen(WIDTH, HEIGHT)
+
+
+def screens(page, alone):
+    """Small screens and zoom: a phone, 320 CSS px, a laptop at 200 %; the title bar's
+    maximise and restore and its dragging; menus that stay with their entries; taps."""
+    maximise_restore(page)
+    dragging(page)
+    for screen in SCREENS:
+        small_screen(page, alone, *screen)
+    menus_follow(page)
+    taps(page, alone)
+    page.screen(WIDTH, HEIGHT)
+
+
 GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard, pointer,
-                                   accessibility, longinput, paste, sequences, editing)}
+                                   accessibility, longinput, paste, sequences, editing, screens)}
 
 
 def main(page_file, work, group):
