@@ -54,8 +54,8 @@ TViewport Viewport() {
 }
 
 bool Contains(const val& outer, const val& inner) {
-    static const val node = val::global("Node"); // not the window, nor null
-    return inner.instanceof(node) && outer.call<bool>("contains", inner);
+    const bool node = !inner.isNull() && !inner.isUndefined() && inner["nodeType"].isNumber();
+    return node && outer.call<bool>("contains", inner); // not the window, say
 }
 
 void TEventListener::handleEvent(val event) {

@@ -17,6 +17,7 @@ import sys
 import time
 import urllib.parse
 
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -202,11 +203,12 @@ class Page:
             mouse("mouseMoved", to_x, to_y, button="left", buttons=1)
         mouse("mouseReleased", to_x, to_y, button="left", clickCount=1)
 
-    def tap(self, ident):
-        """A finger's tap in the middle of an element."""
+    def tap(self, target):
+        """A finger's tap in the middle of an element, or of the one of that id."""
+        element = self.element(target) if isinstance(target, str) else target
         builder = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
                                                                 "finger"))
-        builder.pointer_action.move_to(self.element(ident)).pointer_down().pointer_up()
+        builder.pointer_action.move_to(element).pointer_down().pointer_up()
         builder.perform()
 
     def wheel(self, x, y, dx, dy):
@@ -1014,10 +1016,19 @@ def inside(rect, width, height):
     return rect[0] >= 0 and rect[1] >= 0 and rect[2] <= width and rect[3] <= height
 
 
+def accessible_name(element):
+    """The element's name as the browser computes it for a screen reader; its label
+    where the driver cannot ask."""
+    try:
+        return element.accessible_name
+    except WebDriverException:
+        return element.get_attribute("aria-label")
+
+
 def frame_state(page):
     """The frame's rectangle and what its title bar's button offers."""
     button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
-    return [page.rect("Form1"), button.accessible_name]
+    return [page.rect("Form1"), accessible_name(button)]
 
 
 def small_screen(page, alone, name, width, height, scale, mobile, touch):
@@ -1094,7 +1105,7 @@ def maximise_restore(page):
     same. The button is a named button out of the Tab cycle, taking no focus."""
     page.click("Edit3")
     button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
-    expect([button.tag_name, button.accessible_name, button.get_attribute("tabIndex")],
+    expect([button.tag_name, accessible_name(button), button.get_attribute("tabIndex")],
            ["button", "Teljes meret", "-1"], "the maximise button")
     expect(frame_state(page), [DESIGNED_FRAME, "Teljes meret"], "the window as it opened")
     page.actions().move_to_element(button).click().perform()
@@ -1182,7 +1193,8 @@ def menus_follow(page):
 
 def taps(page, alone):
     """A finger on the phone: taps focus a box, open a menu, choose an entry, close the
-    error box, and restore and maximise the window."""
+    error box, and restore and maximise the window; a finger drags the title bar; the page
+    stays at scale 1 with the window restored (it was zoomed out to fit it)."""
     if not page.screen(360, 740, 3, True, True):
         return
     page.open(alone)
@@ -1203,21 +1215,24 @@ def taps(page, alone):
     page.tap("egytomb1")
     page.tap("eldontes1")
     check(page.dialog_open(), "the error box after taps")
-    page.tap_selector = None
-    button = page.driver.find_element(By.CSS_SELECTOR, "dialog button")
-    builder = ActionBuilder(page.driver, mouse=PointerInput(interaction.POINTER_TOUCH, "finger"))
-    builder.pointer_action.move_to(button).pointer_down().pointer_up()
-    builder.perform()
+    page.tap(page.driver.find_element(By.CSS_SELECTOR, "dialog button"))
     expect([page.dialog_open(), page.active()], [False, "Edit2"], "a tap on OK")
     page.keys(Keys.BACKSPACE, "4")
     expect(page.value("Edit2"), "34", "typing after the error box")
     for state, frame in (("Teljes meret", DESIGNED_FRAME), ("Elozo meret", [0, 0, 360, 740])):
-        builder = ActionBuilder(page.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
-                                                                "finger"))
-        builder.pointer_action.move_to(page.driver.find_element(
-            By.CSS_SELECTOR, "#Form1 .caption button")).pointer_down().pointer_up()
-        builder.perform()
-        expect(frame_state(page), [frame, state], "a tap on the title bar's button")
+        page.tap(page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button"))
+        expect([frame_state(page), page.js("return visualViewport.scale")], [[frame, state], 1],
+               "a tap on the title bar's button, the page's scale after it")
+        if state == "Teljes meret":
+            page.shot("phone-restored")
+            # A finger drags the title bar.
+            builder = ActionBuilder(page.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
+                                                                    "finger"))
+            (builder.pointer_action.move_to(page.element("Form1-caption")).pointer_down()
+             .move_by(-100, 50).pointer_up())
+            builder.perform()
+            expect([page.rect("Form1")[:2], page.js("return visualViewport.scale")],
+                   [[100, 156], 1], "the window dragged by a finger")
     expect(page.active(), "Edit2", "the focus after the taps on the title bar")
     page.screen(WIDTH, HEIGHT)
 
