@@ -24,9 +24,9 @@ constexpr const char* StyleSheet = R"css(
   flex: none; display: flex; align-items: center; height: 18px; margin-bottom: 1px;
   padding: 0 2px 0 4px; line-height: 18px;
   background: linear-gradient(to right, #0a246a, #a6caf0); color: #fff; font-weight: bold;
-  overflow: hidden; user-select: none; touch-action: none;
+  white-space: pre; overflow: hidden; user-select: none; touch-action: none;
 }
-.caption > .title { flex: 1 1 auto; min-width: 0; white-space: pre; overflow: hidden; }
+.caption > .title { flex: 1 1 auto; min-width: 0; overflow: hidden; }
 .caption > button {
   flex: none; display: grid; place-items: center; box-sizing: border-box;
   width: 16px; height: 14px; margin: 0; padding: 0; border: 1px solid;
