@@ -212,8 +212,15 @@ class Page:
         builder.perform()
 
     def wheel(self, x, y, dx, dy):
-        """The mouse's wheel turned over a place of the viewport."""
+        """The mouse's wheel turned over a place of the viewport, and what it scrolled come
+        to rest (a browser may scroll smoothly, over frames)."""
         self.actions().scroll_from_origin(ScrollOrigin.from_viewport(x, y), dx, dy).perform()
+        where = "const c = document.querySelector('.client');" \
+                "return [scrollX, scrollY, c.scrollLeft, c.scrollTop]"
+        before = None
+        while before != self.js(where):
+            before = self.js(where)
+            self.frames()
 
     def rect(self, ident):
         return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
@@ -1058,7 +1065,6 @@ def small_screen(page, alone, name, width, height, scale, mobile, touch):
                      "return [r.left + r.width / 2, r.top + r.height / 2, c.clientWidth,"
                      " c.clientHeight]")
     page.wheel(int(client[0]), int(client[1]), 2000, 2000)
-    page.frames()
     expect(page.js("const c = document.querySelector('.client');"
                    "return [c.scrollLeft + c.clientWidth, c.scrollTop + c.clientHeight]"),
            [max(481, client[2]), max(373, client[3])],
@@ -1159,17 +1165,18 @@ def menus_follow(page):
     if not page.screen(683, 384, 2):
         return
     button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
-    if frame_state(page)[1] == "Elozo meret":
-        page.actions().move_to_element(button).click().perform()
+    expect(frame_state(page)[1], "Elozo meret", "the window maximised on the laptop")
+    page.actions().move_to_element(button).click().perform()
 
     def beside(what):
-        entry, menu = page.rect("egytomb1"), page.rect("egytomb1-menu")
-        expect([menu[0], menu[1]], [math.floor(entry[0]), math.floor(entry[3])],
+        entry, menu = page.js("const rect = id => { const r = document.getElementById(id)"
+                              ".getBoundingClientRect(); return [r.left, r.top, r.bottom]; };"
+                              "return [rect('egytomb1'), rect('egytomb1-menu')]")
+        expect(menu[:2], [math.floor(entry[0]), math.floor(entry[2])],
                "the menu under its entry " + what)
     page.alt_shift("E")
     beside("when opened")
     page.wheel(100, 300, 0, 80)
-    page.frames()
     check(page.js("return scrollY") > 0, "the page scrolled")
     beside("after the page scrolled")
     page.screen(650, 360, 2)
