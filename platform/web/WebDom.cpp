@@ -54,8 +54,7 @@ TViewport Viewport() {
 }
 
 bool Contains(const val& outer, const val& inner) {
-    const bool node = !inner.isNull() && !inner.isUndefined() && inner["nodeType"].isNumber();
-    return node && outer.call<bool>("contains", inner); // not the window, say
+    return inner.isNull() || inner.isUndefined() ? false : outer.call<bool>("contains", inner);
 }
 
 void TEventListener::handleEvent(val event) {
@@ -64,14 +63,14 @@ void TEventListener::handleEvent(val event) {
 
 TListeners::~TListeners() {
     for (const Entry& entry : entries_) {
-        entry.Target.call<void>("removeEventListener", entry.Type, entry.Handle, entry.Capture);
+        entry.Target.call<void>("removeEventListener", entry.Type, entry.Handle);
         entry.Handle.call<void>("delete"); // the page's share of the listener
     }
 }
 
 void TListeners::Listen(const val& target, const std::string& type,
-                        std::function<void(val event)> handler, bool capture) {
+                        std::function<void(val event)> handler) {
     val handle(std::make_shared<TEventListener>(std::move(handler)));
-    target.call<void>("addEventListener", type, handle, capture);
-    entries_.push_back({target, type, handle, capture});
+    target.call<void>("addEventListener", type, handle);
+    entries_.push_back({target, type, handle});
 }

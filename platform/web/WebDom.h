@@ -41,7 +41,7 @@ struct TViewport {
 };
 TViewport Viewport();
 
-// Whether `inner` is `outer` or lies within it; never for what is no node.
+// Whether `inner` is `outer` or lies within it.
 bool Contains(const val& outer, const val& inner);
 
 // An element of the page that handles DOM events. The browser calls it
@@ -67,17 +67,13 @@ public:
     TListeners& operator=(const TListeners&) = delete;
     ~TListeners();
 
-    // `capture`: before the target's own listeners, and for events that do
-    // not bubble (a scroll of any element, heard on the document).
-    void Listen(const val& target, const std::string& type, std::function<void(val event)> handler,
-                bool capture = false);
+    void Listen(const val& target, const std::string& type, std::function<void(val event)> handler);
 
 private:
     struct Entry {
         val Target;
         std::string Type;
         val Handle; // the listener as the page holds it, sharing it with us
-        bool Capture;
     };
     std::vector<Entry> entries_;
 };

@@ -75,14 +75,10 @@ TWebWindow::TWebWindow(const TFormDef& def)
         if (event["target"]["tagName"].as<std::string>() == "LABEL")
             event.call<void>("preventDefault");
     });
-    listeners_.Listen(maximizeButton_, "click", [this](val) { ToggleMaximized(); });
-    listeners_.Listen(titleBar_, "dblclick", [this](val event) {
-        if (!Contains(maximizeButton_, event["target"])) ToggleMaximized();
-    });
-    listeners_.Listen(titleBar_, "pointerdown", [this](val event) { DragStarted(event); });
-    listeners_.Listen(titleBar_, "pointermove", [this](val event) { Dragged(event); });
-    for (const char* end : {"pointerup", "pointercancel", "lostpointercapture"})
-        listeners_.Listen(titleBar_, end, [this](val) { dragPointer_ = val::null(); });
+    const auto titleBar = [this](val event) { TitleBarEvent(event); };
+    for (const char* type : {"click", "dblclick", "pointerdown", "pointermove", "pointerup",
+                             "pointercancel", "lostpointercapture"})
+        listeners_.Listen(titleBar_, type, titleBar);
 }
 
 TWebWindow::~TWebWindow() {
@@ -188,12 +184,26 @@ void TWebWindow::ShowState() {
     maximizeButton_["classList"].call<void>("toggle", std::string("restore"), maximized_);
 }
 
+// The button maximises and restores, and so does a double click beside it;
+// a press beside it drags the window.
+void TWebWindow::TitleBarEvent(val event) {
+    const auto type = event["type"].as<std::string>();
+    const bool button = Contains(maximizeButton_, event["target"]);
+    if (type == "click" || type == "dblclick") {
+        if (button == (type == "click")) ToggleMaximized();
+    } else if (type == "pointerdown") {
+        if (!button) DragStarted(event);
+    } else if (type == "pointermove") {
+        Dragged(event);
+    } else {
+        dragPointer_ = val::null();
+    }
+}
+
 // The title bar holds the window where it was pressed; a maximised window
 // stays.
 void TWebWindow::DragStarted(val event) {
-    if (maximized_ || event["button"].as<int>() != 0 || !event["isPrimary"].as<bool>() ||
-        Contains(maximizeButton_, event["target"]))
-        return;
+    if (maximized_ || event["button"].as<int>() != 0 || !event["isPrimary"].as<bool>()) return;
     dragPointer_ = event["pointerId"];
     grabX_ = event["pageX"].as<double>() - frame_["offsetLeft"].as<double>();
     grabY_ = event["pageY"].as<double>() - frame_["offsetTop"].as<double>();

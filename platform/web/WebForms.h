@@ -58,6 +58,7 @@ private:
     bool OnResizer(const val& target, const val& place) const;
     void ToggleMaximized();
     void ShowState();
+    void TitleBarEvent(val event);
     void DragStarted(val event);
     void Dragged(val event);
 

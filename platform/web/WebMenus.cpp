@@ -28,12 +28,13 @@ TWebMenuBar::TWebMenuBar(TMainMenu& menu, std::function<void()> done)
     for (const auto& item : menu.Items())
         Realize(*item, bar_, true);
     listeners_.Listen(Document(), "mousemove", [this](val event) { PointerMoved(event); });
-    // An open menu stays with its entry when the page, the window's client
-    // area or the viewport moves under it.
-    const auto follow = [this](val event) {
-        if (IsOpen() && !Contains(entries_.at(barItems_[open_]).Submenu, event["target"])) Place();
+    // An open menu stays with its entry when the page scrolls or the
+    // viewport changes under it (the client area's scrolling moves no
+    // entry).
+    const auto follow = [this](val) {
+        if (IsOpen()) Place();
     };
-    listeners_.Listen(Document(), "scroll", follow, true);
+    listeners_.Listen(Document(), "scroll", follow);
     listeners_.Listen(val::global("window"), "resize", follow);
 }
 
