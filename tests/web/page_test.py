@@ -1017,6 +1017,7 @@ def sequences(page, alone):
 SCREENS = [("phone", 360, 740, 3, True, True), ("narrow", 320, 568, 2, True, True),
            ("laptop-200", 683, 384, 2, False, False)]
 DESIGNED_FRAME = [200, 106, 730, 582]
+MAXIMIZE, RESTORE = "Teljes meret", "Elozo meret"  # the title bar's button, as it offers
 
 
 def inside(rect, width, height):
@@ -1048,7 +1049,7 @@ def small_screen(page, alone, name, width, height, scale, mobile, touch):
     page.open(alone)  # the window opens at this size
     expect(page.js("return [innerWidth, innerHeight, visualViewport.scale]"),
            [width, height, 1], "the page's viewport and scale on the %s" % name)
-    expect(frame_state(page), [[0, 0, width, height], "Elozo meret"],
+    expect(frame_state(page), [[0, 0, width, height], RESTORE],
            "the window opened maximised on the %s" % name)
     expect(page.js("const e = document.getElementById('Label1');"
                    "return [getComputedStyle(e).fontSize, e.getBoundingClientRect().height]"),
@@ -1090,7 +1091,8 @@ def small_screen(page, alone, name, width, height, scale, mobile, touch):
             check(min(heights) >= rows, "the bar entry and menu row of %s on the %s: %r"
                   % (caption, name, heights))
         else:
-            expect(heights, list(rows), "the bar entry and menu row of %s on the %s" % (caption, name))
+            expect(heights, list(rows), "the bar entry and menu row of %s on the %s"
+                   % (caption, name))
         if bar == "rendezes1":
             page.shot(name + "-menu")
         page.keys(Keys.ESCAPE)
@@ -1112,10 +1114,10 @@ def maximise_restore(page):
     page.click("Edit3")
     button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
     expect([button.tag_name, accessible_name(button), button.get_attribute("tabIndex")],
-           ["button", "Teljes meret", "-1"], "the maximise button")
-    expect(frame_state(page), [DESIGNED_FRAME, "Teljes meret"], "the window as it opened")
+           ["button", MAXIMIZE, "-1"], "the maximise button")
+    expect(frame_state(page), [DESIGNED_FRAME, MAXIMIZE], "the window as it opened")
     page.actions().move_to_element(button).click().perform()
-    expect(frame_state(page), [[0, 0, WIDTH, HEIGHT], "Elozo meret"], "maximised by its button")
+    expect(frame_state(page), [[0, 0, WIDTH, HEIGHT], RESTORE], "maximised by its button")
     expect(page.active(), "Edit3", "the focus after maximising")
     page.shot("maximised")
     page.screen(900, 600)
@@ -1124,9 +1126,9 @@ def maximise_restore(page):
     page.keys(Keys.TAB)
     expect(page.active(), "Edit4", "Tab in a maximised window")
     page.actions().move_to_element(button).click().perform()
-    expect(frame_state(page), [DESIGNED_FRAME, "Teljes meret"], "restored by its button")
+    expect(frame_state(page), [DESIGNED_FRAME, MAXIMIZE], "restored by its button")
     page.actions().double_click(page.element("Form1-caption")).perform()
-    expect(frame_state(page)[1], "Elozo meret", "a double click on the title bar maximises")
+    expect(frame_state(page)[1], RESTORE, "a double click on the title bar maximises")
     page.actions().double_click(page.element("Form1-caption")).perform()
     expect([frame_state(page)[0], page.active()], [DESIGNED_FRAME, "Edit4"],
            "a second double click restores")
@@ -1165,7 +1167,7 @@ def menus_follow(page):
     if not page.screen(683, 384, 2):
         return
     button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
-    expect(frame_state(page)[1], "Elozo meret", "the window maximised on the laptop")
+    expect(frame_state(page)[1], RESTORE, "the window maximised on the laptop")
     page.actions().move_to_element(button).click().perform()
 
     def beside(what):
@@ -1226,11 +1228,11 @@ def taps(page, alone):
     expect([page.dialog_open(), page.active()], [False, "Edit2"], "a tap on OK")
     page.keys(Keys.BACKSPACE, "4")
     expect(page.value("Edit2"), "34", "typing after the error box")
-    for state, frame in (("Teljes meret", DESIGNED_FRAME), ("Elozo meret", [0, 0, 360, 740])):
+    for state, frame in ((MAXIMIZE, DESIGNED_FRAME), (RESTORE, [0, 0, 360, 740])):
         page.tap(page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button"))
         expect([frame_state(page), page.js("return visualViewport.scale")], [[frame, state], 1],
                "a tap on the title bar's button, the page's scale after it")
-        if state == "Teljes meret":
+        if state == MAXIMIZE:
             page.shot("phone-restored")
             # A finger drags the title bar.
             builder = ActionBuilder(page.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
