@@ -111,8 +111,9 @@ class Page:
     def screen(self, width, height, scale=1, mobile=False, touch=False):
         """The viewport a device gives the page: its size in CSS pixels, device pixels per
         CSS pixel, a phone's rules for the page's scale, a touch screen (a coarse pointer).
-        Whether all of it could be given: Chromium's DevTools emulate it; elsewhere only
-        the size is set, through the browser window's."""
+        Chromium's DevTools emulate it all; elsewhere only the size is set, through the
+        browser window's, the device pixels being the screen's. Whether a phone's rules
+        and touch, where asked for, could be given."""
         if self.engine == "chromium":
             self.browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                              deviceScaleFactor=scale, mobile=mobile)
@@ -123,7 +124,7 @@ class Page:
         inner = self.js("return [innerWidth, innerHeight]")
         self.driver.set_window_size(width + outer["width"] - inner[0],
                                     height + outer["height"] - inner[1])
-        return scale == 1 and not mobile and not touch
+        return not mobile and not touch
 
     def open(self, path):
         self.driver.get("file://" + urllib.parse.quote(path))
@@ -1164,8 +1165,7 @@ def menus_follow(page):
     """On the laptop at 200 % with the window restored (the page scrolls), a menu opened
     by keys stays with its entry when the page scrolls or the viewport changes; at 320 px
     a menu whose entry is out of view opens wholly in view, its focused entry too."""
-    if not page.screen(683, 384, 2):
-        return
+    page.screen(683, 384, 2)
     button = page.driver.find_element(By.CSS_SELECTOR, "#Form1 .caption button")
     expect(frame_state(page)[1], RESTORE, "the window maximised on the laptop")
     page.actions().move_to_element(button).click().perform()
@@ -1188,7 +1188,7 @@ def menus_follow(page):
     page.shot("menu-scrolled")
     page.keys(Keys.ESCAPE)
     page.js("scrollTo(0, 0)")
-    page.screen(320, 568, 2, True, True)
+    page.screen(320, 568, 2)
     page.frames()
     page.alt_shift("R")
     menu, focused = page.rect("rendezes1-menu"), page.rect("buborek1")
@@ -1249,6 +1249,8 @@ def taps(page, alone):
 def screens(page, alone):
     """Small screens and zoom: a phone, 320 CSS px, a laptop at 200 %; the title bar's
     maximise and restore and its dragging; menus that stay with their entries; taps."""
+    page.screen(WIDTH, HEIGHT)
+    page.open(alone)  # at the size the desktop's window fits in
     maximise_restore(page)
     dragging(page)
     for screen in SCREENS:
