@@ -153,6 +153,12 @@ double Contrast(const TColour& a, const TColour& b) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
+// Whole bytes, as the page draws it.
+TColour Rounded(const TColour& c) {
+    const auto byte = [](double v) { return std::round(v * 255) / 255; };
+    return {byte(c.R), byte(c.G), byte(c.B), 1};
+}
+
 std::string CssColour(const TColour& c) {
     const auto byte = [](double v) { return std::to_string(std::lround(v * 255)); };
     return "rgb(" + byte(c.R) + ", " + byte(c.G) + ", " + byte(c.B) + ")";
@@ -163,9 +169,9 @@ std::string CssColour(const TColour& c) {
 TColour Readable(const TColour& colour, const TColour& text) {
     const TColour black{0, 0, 0, 1}, white{1, 1, 1, 1};
     const TColour& away = Contrast(text, black) > Contrast(text, white) ? black : white;
-    TColour result = colour;
+    TColour result = Rounded(colour);
     for (int step = 1; step <= 20 && Contrast(result, text) < LeastContrast; ++step)
-        result = Mixed(colour, away, step / 20.0);
+        result = Rounded(Mixed(colour, away, step / 20.0));
     return result;
 }
 
