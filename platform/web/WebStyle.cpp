@@ -186,7 +186,8 @@ public:
 
     std::optional<TColour> operator()(const std::string& name) const {
         probe_["style"].set("color", name);
-        return ParsedColour(Window().call<val>("getComputedStyle", probe_)["color"].as<std::string>());
+        return ParsedColour(
+            Window().call<val>("getComputedStyle", probe_)["color"].as<std::string>());
     }
 
 private:
@@ -195,7 +196,7 @@ private:
 
 // Where a background and its text among the system's colours read at less
 // than the least contrast (WebKitGTK keeps a light face under a dark
-// scheme with white text; Adwaita's highlight has white at 3.8 : 1), the
+// scheme with white text; Adwaita's highlight has white at 3.77 : 1), the
 // page's own background for that pair; in forced colours the palette is
 // the user's.
 void ChooseColours() {
@@ -209,17 +210,20 @@ void ChooseColours() {
     const TSystemColours system;
     const auto text = system("CanvasText"), face = system("ButtonFace");
     if (!text || !face) return;
+    // Translucent colours (Chromium's highlight, WebKit's button text) as
+    // drawn: a background over the face, text over its background.
     const TColour opaqueFace = Over(*face, {1, 1, 1, 1});
-    const TColour usedFace = Readable(opaqueFace, *text);
-    if (Contrast(opaqueFace, *text) < LeastContrast)
+    const TColour faceText = Over(*text, opaqueFace);
+    const TColour usedFace = Readable(opaqueFace, faceText);
+    if (Contrast(opaqueFace, faceText) < LeastContrast)
         root.call<void>("setProperty", std::string("--face"), CssColour(usedFace));
     const auto choose = [&](const char* property, const char* background, const char* onIt) {
         const auto colour = system(background), itsText = system(onIt);
         if (!colour || !itsText) return;
-        const TColour opaque = Over(*colour, usedFace);
-        if (Contrast(opaque, *itsText) < LeastContrast)
+        const TColour opaque = Over(*colour, usedFace), drawnText = Over(*itsText, opaque);
+        if (Contrast(opaque, drawnText) < LeastContrast)
             root.call<void>("setProperty", std::string(property),
-                            CssColour(Readable(opaque, *itsText)));
+                            CssColour(Readable(opaque, drawnText)));
     };
     choose("--field", "Field", "FieldText");
     choose("--highlight", "Highlight", "HighlightText");
