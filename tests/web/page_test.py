@@ -252,11 +252,16 @@ class Page:
                     "forced dark": [("forced-colors", "active"), ("prefers-color-scheme", "dark")]}
 
     def colour_modes(self):
-        """The modes this engine's page can be switched to while it runs."""
-        engine = getattr(self.browser, "engine", "chromium")
-        return list(self.COLOUR_MODES) if engine == "chromium" else ["light"]
+        """The modes this engine's page can be switched to while it runs; the
+        others run in the colours the browser started with."""
+        return list(self.COLOUR_MODES) if self.chromium() else ["as started"]
+
+    def chromium(self):
+        return getattr(self.browser, "engine", "chromium") == "chromium"
 
     def set_colours(self, mode):
+        if not self.chromium():
+            return
         self.browser.cdp("Emulation.setEmulatedMedia", features=[
             {"name": name, "value": value} for name, value in self.COLOUR_MODES[mode]])
 
@@ -1157,9 +1162,8 @@ def framed(page, alone):
                                          % page.log)
                 time.sleep(0.05)
             # Shown: where it would have taken the focus, it has. (A frame out of
-            # sight draws no frames.)
-            expect([page.active(), page.js("return document.hasFocus()")], ["", False],
-                   "the frame's focus at load")
+            # sight draws no frames. WebKit's document.hasFocus() is true there.)
+            expect(page.active(), "", "the frame's focus at load")
             driver.switch_to.default_content()
             page.frames()
             expect([page.js("return scrollY"), page.active()], [0, ""],
