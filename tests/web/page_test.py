@@ -14,7 +14,6 @@ import itertools
 import json
 import math
 import os
-import re
 import shutil
 import sys
 import threading
@@ -1007,7 +1006,8 @@ def sequences(page, alone):
 
 # Each element's text and the background under it, from computed colours:
 # [foreground, background] as [r, g, b, alpha] and [r, g, b], the element's
-# place [left, top, right, bottom]. A colour resolves through a canvas (a
+# place [left, top, right, bottom] and its forced-color-adjust; "" stands for
+# the page's body, the desktop. A colour resolves through a canvas (a
 # mix computes to a color() function); a gradient counts by its first stop.
 PAIRS_SCRIPT = """
 const canvas = document.createElement('canvas');
@@ -1028,15 +1028,17 @@ const backOf = e => {
     layers.push(c);
     if (c[3] === 1) break;
   }
-  let base = rgba(getComputedStyle(document.documentElement).color) === null ? [255, 255, 255]
-    : (() => { const p = document.createElement('div'); p.style.color = 'Canvas';
-               document.body.append(p); const c = rgba(getComputedStyle(p).color);
-               p.remove(); return c; })();
+  // Under every layer, the page's canvas.
+  const probe = document.createElement('div');
+  probe.style.color = 'Canvas';
+  document.body.append(probe);
+  let base = rgba(getComputedStyle(probe).color);
+  probe.remove();
   for (const c of layers.reverse()) base = over(c, base);
   return base;
 };
 return arguments[0].map(id => {
-  const e = document.getElementById(id), r = e.getBoundingClientRect();
+  const e = id ? document.getElementById(id) : document.body, r = e.getBoundingClientRect();
   return [rgba(getComputedStyle(e).color), backOf(e), [r.left, r.top, r.right, r.bottom],
           getComputedStyle(e).forcedColorAdjust || ''];
 });
@@ -1052,35 +1054,38 @@ def colours(page, _):
     text black on black)."""
     expect(page.js("return getComputedStyle(document.documentElement).colorScheme"),
            "light dark", "the page's colour scheme")
-    # Beside the open menu, not under it.
-    texts = {"Label5": "a label", "Edit5": "a box's text", "tobbtomb1": "a bar entry",
-             "egytomb1": "the open bar entry", "osszegzes1": "the highlighted entry",
-             "eldontes1": "an entry", "Form1-caption": "the title bar"}
+    # Beside the open menu, not under it; the error box's message on its own.
+    with_menu = {"Label5": "a label", "Edit5": "a box's text", "tobbtomb1": "a bar entry",
+                 "egytomb1": "the open bar entry", "osszegzes1": "the highlighted entry",
+                 "eldontes1": "an entry", "Form1-caption": "the title bar"}
+    in_errorbox = {"errorbox-text": "the error box's message"}
     page.type_into("Edit5", "12a")
     page.type_into("Edit2", "12a")
+
+    def measure(texts, shot):
+        measured = page.js(PAIRS_SCRIPT, list(texts) + [""])
+        page.shot(shot)
+        rows = contrast.png_pixels(page.driver.get_screenshot_as_png())
+        return {ident: pair + [rows] for ident, pair in zip(list(texts) + [""], measured)}
+
     for mode in page.colour_modes():
         page.set_colours(mode)
         page.frames()
+        name = "colours-" + mode.replace(" ", "-")
         page.alt_shift("E")
-        measured = dict(zip(texts, page.js(PAIRS_SCRIPT, list(texts))))
-        page.shot("colours-" + mode.replace(" ", "-"))
-        rows = contrast.png_pixels(page.driver.get_screenshot_as_png())
+        measured = measure(with_menu, name)
         page.keys(Keys.ESCAPE)
         page.choose("megszamlalas1")
-        measured.update(zip(["errorbox-text"], page.js(PAIRS_SCRIPT, ["errorbox-text"])))
-        texts_here = dict(texts, **{"errorbox-text": "the error box's message"})
-        page.shot("colours-%s-errorbox" % mode.replace(" ", "-"))
-        rows_errorbox = contrast.png_pixels(page.driver.get_screenshot_as_png())
+        measured.update(measure(in_errorbox, name + "-errorbox"))
         page.keys(Keys.ENTER)
         figures = []
-        for ident, what in texts_here.items():
-            foreground, background, rect, adjust = measured[ident]
+        for ident, what in dict(with_menu, **in_errorbox).items():
+            foreground, background, rect, adjust, rows = measured[ident]
             computed = contrast.contrast(contrast.over(foreground, background), background)
             inset = [rect[0] + 1, rect[1] + 1, rect[2] - 1, rect[3] - 1]
             if ident == "Form1-caption":  # the caption's own text, at the gradient's start
                 inset[2] = inset[0] + 40
-            _, drawn = contrast.drawn_contrast(
-                rows_errorbox if ident == "errorbox-text" else rows, inset)
+            _, drawn = contrast.drawn_contrast(rows, inset)
             figures.append("%s %.2f (drawn %.2f)" % (what, computed, drawn))
             check(computed >= 4.5, "%s in %s colours: %.2f : 1 (%r on %r)"
                   % (what, mode, computed, foreground, background))
@@ -1089,8 +1094,7 @@ def colours(page, _):
                 expect(adjust, "none", "the forced colours' adjustment of " + what)
         print("%s: %s" % (mode, ", ".join(figures)), flush=True)
         face = contrast.luminance(measured["Label5"][1])
-        desktop = contrast.luminance(page.js(PAIRS_SCRIPT.replace(
-            "document.getElementById(id)", "document.body"), ["body"])[0][1])
+        desktop = contrast.luminance(measured[""][1])
         if mode == "dark":
             check(face < 0.2 and desktop < 0.2, "a dark window on a dark desktop: luminance"
                   " %.2f and %.2f" % (face, desktop))
