@@ -58,6 +58,7 @@ std::unique_ptr<TNativeApplication> NewNativeApplication(const TProgramIdentity&
 TWebApplication::TWebApplication(const std::string& title) : title_(title) {
     Document().set("title", title);
     InstallStyleSheet();
+    FollowSystemColours(listeners_);
 }
 
 std::unique_ptr<TNativeWindow> TWebApplication::NewWindow(const TFormDef& def) {

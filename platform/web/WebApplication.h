@@ -48,4 +48,5 @@ public:
 private:
     std::string title_;
     TWebErrorBox errorBox_;
+    TListeners listeners_;
 };

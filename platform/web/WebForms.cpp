@@ -65,9 +65,20 @@ TWebWindow::TWebWindow(const TFormDef& def)
     Document()["body"].call<void>("append", frame_);
 
     listeners_.Listen(frame_, "keydown", [this](val event) { KeyDown(event); });
+    // The focus coming back from outside the page (Tab or Shift+Tab from the
+    // host of a frame, or from the browser's own bar) activates the window:
+    // the box it remembers has it, wherever the browser put it.
     listeners_.Listen(frame_, "focusin", [this](val event) {
-        if (const std::size_t k = BoxIndex(event["target"]); k != std::string::npos) focused_ = k;
+        const std::size_t k = BoxIndex(event["target"]);
+        if (k == std::string::npos) return;
+        const bool activated = !active_;
+        active_ = true;
+        if (activated && k != focused_)
+            RestoreFocus();
+        else
+            focused_ = k;
     });
+    listeners_.Listen(val::global("window"), "blur", [this](val) { active_ = false; });
     listeners_.Listen(Document(), "pointerdown", [this](val event) { press_ = event; });
     listeners_.Listen(Document(), "mousedown", [this](val event) { MousePressed(event); });
     // A label takes no focus and gives none to its box.
@@ -136,12 +147,19 @@ void TWebWindow::SetFirstFocus(TNativeEdit& box) {
 
 // Where the viewport cannot hold the designed place and size (a phone, a
 // large zoom), the window opens maximised, as a desktop window started so.
+// A page of its own is activated when it opens. One in a frame (a lesson
+// of a learning platform) waits for the pupil's first press or Tab: the
+// focus taken now would scroll the host page down to the frame.
 void TWebWindow::Show() {
     const TViewport screen = Viewport();
     if (screen.Width < normal_.Left + normal_.Width || screen.Height < normal_.Top + normal_.Height)
         Maximize();
     frame_["style"].set("visibility", std::string("visible"));
-    RestoreFocus();
+    const val window = val::global("window");
+    if (window.strictlyEquals(window["top"])) {
+        active_ = true;
+        RestoreFocus();
+    }
 }
 
 // Maximised, the frame is the viewport's (its edge beyond it, as on the
@@ -225,8 +243,13 @@ void TWebWindow::Dragged(val event) {
     SetPlace(frame_, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
 }
 
+// Without scrolling: where the box is out of sight, the press or key that
+// brought the focus back is not there.
 void TWebWindow::RestoreFocus() {
-    if (focused_ < boxes_.size()) boxes_[focused_]->Element().call<void>("focus");
+    if (focused_ >= boxes_.size()) return;
+    val options = val::object();
+    options.set("preventScroll", true);
+    boxes_[focused_]->Element().call<void>("focus", options);
 }
 
 std::size_t TWebWindow::BoxIndex(const val& element) const {
@@ -258,6 +281,8 @@ void TWebWindow::MousePressed(val event) {
         return; // the error box's own
     const bool box = BoxIndex(target) != std::string::npos;
     if (menuBar_) menuBar_->PressedOutside(target, box);
+    const bool onWindow = Contains(frame_, target);
+    if (onWindow) active_ = true;
     if (box) return;
     // Only a box takes the focus from a press: on the title bar, the menu
     // bar, a label, the frame's edge or the background it stays in its box.
@@ -266,6 +291,10 @@ void TWebWindow::MousePressed(val event) {
     const val place = press_["target"].strictlyEquals(target) ? press_ : event;
     if (!OnScrollBar(target, place) && !OnResizer(target, place))
         event.call<void>("preventDefault");
+    // A press anywhere on the window activates it, with the focus in the box
+    // it remembers: a cancelled press gives the focus to nothing, and in a
+    // frame it would stay with the host page.
+    if (onWindow && !(menuBar_ && menuBar_->IsOpen())) RestoreFocus();
 }
 
 // The resizer lies over the client area's corner, where a press hits the

@@ -41,7 +41,8 @@ public:
     const std::string& Font() const { return font_; }
     int LineHeight() const { return lineHeight_; }
 
-    // Shows the window, the focus in its first box.
+    // Shows the window, the focus in its first box unless the page is in a
+    // frame.
     void Show();
 
     // Gives the focus back to the box that had it last.
@@ -75,6 +76,7 @@ private:
     std::vector<std::unique_ptr<TWebEdit>> boxes_; // in tab order
     std::unique_ptr<TWebMenuBar> menuBar_;
     std::size_t focused_ = 0;   // the box that gets the focus back
+    bool active_ = false;       // whether the page has had the focus since it last lost it
     val press_ = val::object(); // the last press's pointer event
     TBounds normal_;            // the place and size a restore brings back
     bool maximized_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WebDom.h"
+
 #include <string>
 
 // How the page draws the window and its controls, in one place.
@@ -10,6 +12,10 @@ std::string CssFont(const std::string& face, int height);
 
 // Puts the window's style sheet into the page, once.
 void InstallStyleSheet();
+
+// Chooses the page's own colours where the system's read too faintly, now
+// and whenever the scheme or forced colours change.
+void FollowSystemColours(TListeners& listeners);
 
 // The width of `text`, and the height of a line (ascent and descent), in
 // the CSS font `font`, rounded to CSS pixels. Measured on a canvas, which

@@ -8,12 +8,15 @@ and mouse events through chromedriver) and read as a screen reader reads it
 GROUP is one of the groups below. The page is copied alone into a folder of
 WORK and opened from there (file://); screenshots go to WORK.
 """
+import functools
+import http.server
 import itertools
 import json
 import math
 import os
 import shutil
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -26,6 +29,7 @@ from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+import contrast
 from browser import HEIGHT, WIDTH, Browser
 
 # The window as designed: labels (left, top, designed width, caption, box)
@@ -282,6 +286,30 @@ class Page:
 
     def shot(self, name):
         self.driver.save_screenshot(os.path.join(self.work, name + ".png"))
+
+    # The system's colours a browser can be given while it runs: Chromium's
+    # through DevTools. Firefox takes them at its start from preferences
+    # (ui.systemUsesDarkTheme 1, layout.css.prefers-color-scheme.content-override
+    # 0 for dark; browser.display.document_color_use 2 for forced colours),
+    # WebKitGTK from its GTK theme (GTK_THEME=Adwaita:dark; it has no forced
+    # colours).
+    COLOUR_MODES = {"light": [], "dark": [("prefers-color-scheme", "dark")],
+                    "forced": [("forced-colors", "active")],
+                    "forced dark": [("forced-colors", "active"), ("prefers-color-scheme", "dark")]}
+
+    def colour_modes(self):
+        """The modes this engine's page can be switched to while it runs; the
+        others run in the colours the browser started with."""
+        return list(self.COLOUR_MODES) if self.chromium() else ["as started"]
+
+    def chromium(self):
+        return getattr(self.browser, "engine", "chromium") == "chromium"
+
+    def set_colours(self, mode):
+        if not self.chromium():
+            return
+        self.browser.cdp("Emulation.setEmulatedMedia", features=[
+            {"name": name, "value": value} for name, value in self.COLOUR_MODES[mode]])
 
 
 def ax(node, key):
@@ -734,6 +762,15 @@ def pointer(page, _):
             if not expect(page.active(), "Edit3", "the focus after a press on %s (%g, %g) at %d %%"
                           % (what, x, y, scale * 100)):
                 page.click("Edit3")
+        # After them the keys still go where they went: Tab from the box, the
+        # menu's keys.
+        page.keys(Keys.TAB)
+        expect(page.active(), "Edit4", "Tab after the presses at %d %%" % (scale * 100))
+        page.chord(Keys.SHIFT, Keys.TAB)
+        page.alt_shift("E")
+        expect(page.active(), "osszegzes1", "Alt+Shift+E after the presses at %d %%" % (scale * 100))
+        page.keys(Keys.ESCAPE)
+        expect(page.active(), "Edit3", "Escape after the presses at %d %%" % (scale * 100))
         # With a menu open, a press on the bar's empty end closes it, as on
         # the desktop, and gives the focus back to its box.
         what, x, y = next(p for p in beside_boxes(page, scale) if p[0].startswith("the menu bar"))
@@ -956,8 +993,8 @@ def paste(page, _):
             " e => arguments[1](String(e)))", text), "ok", "the clipboard takes %r" % text)
 
     # pasted | the box holds
-    for pasted, kept in (("12\r\n34\n56", "12"), ("\n7", ""), ("1\x002", "1"), ("8\r", "8"),
-                         (" 5", " 5")):
+    for pasted, kept in (("7\n8", "7"), ("12\r\n34\n56", "12"), ("\n7", ""), ("1\x002", "1"),
+                         ("8\r", "8"), (" 5", " 5")):
         page.type_into("Edit5", "x")
         page.type_into("Edit2", "ab")
         copied(pasted)
@@ -992,13 +1029,13 @@ def paste(page, _):
     # Dropped from elsewhere at either end of the box's text.
     rect = page.js("const r = document.getElementById('Edit2').getBoundingClientRect();"
                    "return [r.left, r.right, r.top + r.height / 2]")
-    for x, kept in ((rect[0] + 3, "12ab"), (rect[1] - 3, "ab12")):
+    for x, dropped, kept in ((rect[0] + 3, "12\r\n34", "12ab"), (rect[1] - 3, "7\n8", "ab7")):
         page.type_into("Edit2", "ab")
         page.click("Edit3")
-        data = {"items": [{"mimeType": "text/plain", "data": "12\r\n34"}], "dragOperationsMask": 1}
+        data = {"items": [{"mimeType": "text/plain", "data": dropped}], "dragOperationsMask": 1}
         for kind in ("dragEnter", "dragOver", "drop"):
             page.browser.cdp("Input.dispatchDragEvent", type=kind, x=x, y=rect[2], data=data)
-        expect(page.value("Edit2"), kept, "the box after a drop")
+        expect(page.value("Edit2"), kept, "the box after a drop of %r" % dropped)
         expect(page.active(), "Edit2", "the focus after a drop")
         page.chord(Keys.CONTROL, "z")
         expect(page.value("Edit2"), "ab", "undo of a drop")
@@ -1260,8 +1297,237 @@ def screens(page, alone):
     page.screen(WIDTH, HEIGHT)
 
 
+
+# Each element's text and the background under it, from computed colours:
+# [foreground, background] as [r, g, b, alpha] and [r, g, b], the element's
+# place [left, top, right, bottom] and its forced-color-adjust; "" stands for
+# the page's body, the desktop. A colour resolves through a canvas (a
+# mix computes to a color() function); a gradient counts by its first stop.
+PAIRS_SCRIPT = """
+const canvas = document.createElement('canvas');
+canvas.width = canvas.height = 1;
+const context = canvas.getContext('2d', {willReadFrequently: true});
+const rgba = c => {
+  context.clearRect(0, 0, 1, 1); context.fillStyle = '#000'; context.fillStyle = c;
+  context.fillRect(0, 0, 1, 1);
+  const d = context.getImageData(0, 0, 1, 1).data; return [d[0], d[1], d[2], d[3] / 255];
+};
+const over = (t, u) => [0, 1, 2].map(k => t[k] * t[3] + u[k] * (1 - t[3]));
+const backOf = e => {
+  const layers = [];
+  for (let n = e; n instanceof Element; n = n.parentElement) {
+    const s = getComputedStyle(n), stop = /^linear-gradient\((?:[^,(]*,)?\s*((?:rgb|color)[^)]*\))/
+      .exec(s.backgroundImage);
+    const c = rgba(stop ? stop[1] : s.backgroundColor);
+    layers.push(c);
+    if (c[3] === 1) break;
+  }
+  // Under every layer, the page's canvas.
+  const probe = document.createElement('div');
+  probe.style.color = 'Canvas';
+  document.body.append(probe);
+  let base = rgba(getComputedStyle(probe).color);
+  probe.remove();
+  for (const c of layers.reverse()) base = over(c, base);
+  return base;
+};
+return arguments[0].map(id => {
+  const e = id ? document.getElementById(id) : document.body, r = e.getBoundingClientRect();
+  return [rgba(getComputedStyle(e).color), backOf(e), [r.left, r.top, r.right, r.bottom],
+          getComputedStyle(e).forcedColorAdjust || ''];
+});
+"""
+
+
+def colours(page, _):
+    """The system's colours, light, dark and forced: the page's scheme follows
+    the system's, a dark desktop gives a dark window, and every text the page
+    colours reads at 4.5 : 1 or more, by its computed colours and by the
+    pixels drawn. In forced colours the open bar entry and the highlighted
+    entry keep the palette's highlight (the browser's backplate drew their
+    text black on black)."""
+    expect(page.js("return getComputedStyle(document.documentElement).colorScheme"),
+           "light dark", "the page's colour scheme")
+    # Beside the open menu, not under it; the error box's message on its own.
+    with_menu = {"Label5": "a label", "Edit5": "a box's text", "tobbtomb1": "a bar entry",
+                 "egytomb1": "the open bar entry", "osszegzes1": "the highlighted entry",
+                 "eldontes1": "an entry", "Form1-caption": "the title bar"}
+    in_errorbox = {"errorbox-text": "the error box's message"}
+    page.type_into("Edit5", "12a")
+    page.type_into("Edit2", "12a")
+
+    def measure(texts, shot):
+        measured = page.js(PAIRS_SCRIPT, list(texts) + [""])
+        page.shot(shot)
+        rows = contrast.png_pixels(page.driver.get_screenshot_as_png())
+        return {ident: pair + [rows] for ident, pair in zip(list(texts) + [""], measured)}
+
+    for mode in page.colour_modes():
+        page.set_colours(mode)
+        page.frames()
+        name = "colours-" + mode.replace(" ", "-")
+        page.alt_shift("E")
+        measured = measure(with_menu, name)
+        page.keys(Keys.ESCAPE)
+        page.choose("megszamlalas1")
+        measured.update(measure(in_errorbox, name + "-errorbox"))
+        page.keys(Keys.ENTER)
+        figures = []
+        for ident, what in dict(with_menu, **in_errorbox).items():
+            foreground, background, rect, adjust, rows = measured[ident]
+            computed = contrast.contrast(contrast.over(foreground, background), background)
+            inset = [rect[0] + 1, rect[1] + 1, rect[2] - 1, rect[3] - 1]
+            if ident == "Form1-caption":  # the caption's own text, at the gradient's start
+                inset[2] = inset[0] + 40
+            _, drawn = contrast.drawn_contrast(rows, inset)
+            figures.append("%s %.2f (drawn %.2f)" % (what, computed, drawn))
+            check(computed >= 4.5, "%s in %s colours: %.2f : 1 (%r on %r)"
+                  % (what, mode, computed, foreground, background))
+            check(drawn >= 4.5, "%s in %s colours drawn at %.2f : 1" % (what, mode, drawn))
+            if mode.startswith("forced") and ident in ("egytomb1", "osszegzes1"):
+                expect(adjust, "none", "the forced colours' adjustment of " + what)
+        print("%s: %s" % (mode, ", ".join(figures)), flush=True)
+        face = contrast.luminance(measured["Label5"][1])
+        desktop = contrast.luminance(measured[""][1])
+        if mode == "dark":
+            check(face < 0.2 and desktop < 0.2, "a dark window on a dark desktop: luminance"
+                  " %.2f and %.2f" % (face, desktop))
+        elif mode == "light":
+            check(face > 0.5, "a light window: luminance %.2f" % face)
+    page.set_colours("light")
+
+
+class Served:
+    """A folder served over HTTP on 127.0.0.1 at a port of its own, for as
+    long as a with block runs; its origin."""
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *_):
+            pass
+
+    def __init__(self, folder):
+        self.server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(self.Quiet, directory=folder))
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return "http://127.0.0.1:%d" % self.server.server_address[1]
+
+    def __exit__(self, *_):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
+
+
+HOST_PAGE = """<!doctype html>
+<html lang="hu"><head><meta charset="utf-8"><title>lecke</title>
+<link rel="icon" href="data:,"></head>
+<body style="margin: 8px">
+<h1>Tetelek</h1>
+<p>Olvasd el a feladatot, majd valaszolj.</p>
+<p><input id="before" aria-label="valasz"></p>
+<div style="height: 1500px"></div>
+<iframe id="lesson" title="tetelek" src="%s" style="width: 800px; height: 640px"></iframe>
+<p><input id="after" aria-label="masik valasz"></p>
+<div style="height: 600px"></div>
+</body></html>
+"""
+
+
+def framed(page, alone):
+    """In a learning platform's lesson: the page in a frame from another origin
+    below the lesson's text. At load it takes no focus and the host does not
+    scroll; the first Tab or press brings the focus to the first box; later a
+    press on the window's background, or Tab back into it, brings the keys back
+    to the box it remembers, after the pupil typed into a field of the host."""
+    host_folder = os.path.join(page.work, "host")
+    os.makedirs(host_folder, exist_ok=True)
+    driver = page.driver
+    with Served(os.path.dirname(alone)) as origin, Served(host_folder) as host:
+        with open(os.path.join(host_folder, "lesson.html"), "w", encoding="utf-8") as f:
+            f.write(HOST_PAGE % (origin + "/tetelek.html"))
+
+        def load():
+            driver.switch_to.default_content()
+            driver.get(host + "/lesson.html")
+            driver.switch_to.frame(page.element("lesson"))
+            deadline = time.monotonic() + 20
+            while not page.js("const f = document.getElementById('Form1');"
+                              "return !!f && f.style.visibility === 'visible'"):
+                if page.errors() or time.monotonic() > deadline:
+                    raise AssertionError("the framed page never showed its window; console: %r"
+                                         % page.log)
+                time.sleep(0.05)
+            # Shown: where it would have taken the focus, it has. (A frame out of
+            # sight draws no frames. WebKit's document.hasFocus() is true there.)
+            expect(page.active(), "", "the frame's focus at load")
+            driver.switch_to.default_content()
+            page.frames()
+            expect([page.js("return scrollY"), page.active()], [0, ""],
+                   "the host's scroll position and focus at load")
+
+        def in_frame():
+            driver.switch_to.frame(page.element("lesson"))
+
+        def background_click():
+            """A press on the empty client area, left of "min elem"."""
+            client = driver.find_element(By.CLASS_NAME, "client")
+            size = client.size
+            expect(page.js("const r = arguments[0].getBoundingClientRect();"
+                           "return document.elementFromPoint(r.left + 100, r.top + 130).className",
+                           client), "client", "the place pressed on the client area")
+            (page.actions().move_to_element_with_offset(client, 100 - size["width"] // 2,
+                                                        130 - size["height"] // 2)
+             .click().perform())
+
+        load()
+        # Tab from the host's field into the frame: its first box.
+        page.click("before")
+        page.keys("ab", Keys.TAB)
+        in_frame()
+        expect(page.active(), "edit1", "the focus after Tab into the frame")
+        page.keys("4")
+        expect(page.value("edit1"), "4", "typing after Tab into the frame")
+        page.click("Edit2")
+        page.keys("3")
+        # The host's field, then the window's background: the keys come back.
+        driver.switch_to.default_content()
+        page.click("before")
+        page.keys("c")
+        expect(page.js("return document.getElementById('before').value"), "abc",
+               "the host's field")
+        in_frame()
+        background_click()
+        expect(page.active(), "Edit2", "the focus after a press on the window's background")
+        page.keys("7")
+        expect(page.value("Edit2"), "37", "typing after the press")
+        page.alt_shift("E")
+        expect(page.active(), "osszegzes1", "Alt+Shift+E after the press")
+        page.keys(Keys.ESCAPE)
+        expect(page.active(), "Edit2", "Escape")
+        # Shift+Tab from the host's field below: the remembered box, not the last.
+        driver.switch_to.default_content()
+        page.click("after")
+        page.chord(Keys.SHIFT, Keys.TAB)
+        in_frame()
+        expect(page.active(), "Edit2", "the focus after Shift+Tab back into the frame")
+        page.keys("8")
+        expect(page.value("Edit2"), "378", "typing after Shift+Tab back")
+        page.shot("framed")
+        # Loaded again, a first press on the background activates the window.
+        load()
+        in_frame()
+        background_click()
+        expect(page.active(), "edit1", "the focus after a first press on the background")
+        page.keys("5")
+        expect(page.value("edit1"), "5", "typing after the first press")
+        driver.switch_to.default_content()
+
+
 GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard, pointer,
-                                   accessibility, longinput, paste, sequences, editing, screens)}
+                                   accessibility, longinput, paste, sequences, editing,
+                                   screens, colours, framed)}
 
 
 def main(page_file, work, group):
