@@ -141,6 +141,25 @@ struct TColour {
     double R, G, B, A; // 0 to 1
 };
 
+// A plain decimal number (digits, a point, digits) from `at`, which is left
+// past it.
+double Number(const std::string& text, std::size_t& at) {
+    double value = 0, scale = 1;
+    bool fraction = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.' && !fraction) {
+            fraction = true;
+        } else if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            if (fraction) scale *= 10;
+        } else {
+            break;
+        }
+    }
+    return value / scale;
+}
+
 // A computed colour as browsers give it: rgb() or rgba() in 0 to 255, or
 // color(srgb ...) in 0 to 1; none for another form.
 std::optional<TColour> ParsedColour(const std::string& text) {
@@ -151,9 +170,9 @@ std::optional<TColour> ParsedColour(const std::string& text) {
     for (std::size_t k = text.find(legacy ? '(' : ' '); k < text.size() && count < 4;) {
         const std::size_t start = text.find_first_of("0123456789.", k);
         if (start == std::string::npos) break;
-        char* end = nullptr;
-        parts[count++] = std::strtod(text.c_str() + start, &end);
-        k = std::max<std::size_t>(start + 1, end - text.c_str());
+        std::size_t end = start;
+        parts[count++] = Number(text, end);
+        k = std::max(start + 1, end);
     }
     if (count < 3) return std::nullopt;
     const double scale = legacy ? 255 : 1;
@@ -169,9 +188,12 @@ TColour Over(const TColour& top, const TColour& under) {
     return Mixed(under, top, top.A);
 }
 
+// The browser's own pow and a plain number parser: the C library's pow and
+// strtod would add 13 KB to the page.
 double Luminance(const TColour& c) {
+    static const val math = val::global("Math");
     const auto linear = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        return v <= 0.04045 ? v / 12.92 : math.call<double>("pow", (v + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
 }
