@@ -200,6 +200,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
+        AskForCloseButtonOnly(this); // created by now, not yet mapped
         QMessageBox::showEvent(event); // sized and placed
         const QMargins frame = FrameExtentsBeforeMapping(this).value_or(QMargins());
         const QRect area = screen()->availableGeometry();
@@ -268,6 +269,9 @@ TQtApplication::TQtApplication(const TProgramIdentity& program, const std::strin
     // layer draws, but can print warnings of its own at start.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
         qputenv("QT_QPA_PLATFORMTHEME", "generic");
+    // The main window stays one X window whatever asks a widget for its
+    // native id: no native siblings made for it.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     qt_ = std::make_unique<TDispatchingApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
@@ -335,6 +339,5 @@ void TQtApplication::ShowError(const std::string& whole) {
         new IsolatedTextPainter(label, QString::fromStdString(IsolatedForDrawing(shown)));
     }
     new BoxCopier(&box, message);
-    AskForCloseButtonOnly(&box);
     box.exec();
 }
