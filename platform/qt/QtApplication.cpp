@@ -200,7 +200,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override {
-        AskForCloseButtonOnly(this); // created by now, not yet mapped
+        AskForCloseButtonOnly(this);   // created by now, not yet mapped
         QMessageBox::showEvent(event); // sized and placed
         const QMargins frame = FrameExtentsBeforeMapping(this).value_or(QMargins());
         const QRect area = screen()->availableGeometry();

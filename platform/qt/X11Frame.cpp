@@ -67,8 +67,8 @@ void AskForCloseButtonOnly(QWidget* dialog) {
     // Other managers than the one asked read the first type they know.
     const xcb_atom_t types[] = {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
                                 Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, WindowId(dialog),
-                        Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, WindowId(dialog), Atom(c, "_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 2, types);
     xcb_flush(c);
 }
 
