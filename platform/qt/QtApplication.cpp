@@ -265,10 +265,6 @@ TQtApplication::TQtApplication(const TProgramIdentity& program, const std::strin
     // Qt scaling them once more would double it.
     TakeDesktopScale(qtArgv0);
     ChoosePlatform();
-    // The desktop's platform theme (GTK's under GNOME) changes nothing the
-    // layer draws, but can print warnings of its own at start.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
-        qputenv("QT_QPA_PLATFORMTHEME", "generic");
     // The main window stays one X window whatever asks a widget for its
     // native id: no native siblings made for it.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
