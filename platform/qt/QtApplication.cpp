@@ -19,10 +19,12 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -191,6 +193,36 @@ public:
     }
 };
 
+// A style at the desktop's scale, which Qt no longer applies itself (see
+// TakeDesktopScale). Qt's styles already grow their lengths (margins,
+// spacings) with the screen's pixels per inch, not their fixed sizes (a
+// button's least width, an icon): `lengths` scales the first, `fixed` the
+// others.
+class TScaledStyle : public QProxyStyle {
+public:
+    TScaledStyle(double lengths, double fixed) : lengths_(lengths), fixed_(fixed) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int length = QProxyStyle::pixelMetric(metric, option, widget);
+        if (length <= 0) return length; // -1: the default
+        return std::max(1, qRound(length * (metric == PM_MessageBoxIconSize ? fixed_ : lengths_)));
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize grown = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_PushButton) {
+            const QSize least = QProxyStyle::sizeFromContents(type, option, QSize(), widget);
+            grown.setWidth(std::max(grown.width(), qRound(least.width() * fixed_)));
+        }
+        return grown;
+    }
+
+private:
+    double lengths_;
+    double fixed_;
+};
+
 // The error box keeps its frame on the screen: Qt places a new window as
 // if it had no frame, and a tall box centred on a window near the top of
 // the screen would have its title bar above it.
@@ -198,9 +230,23 @@ class ErrorMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // Gives the box and every widget in it the desktop's font and scale.
+    void ScaleToDesktop(const QScreen* screen) {
+        const double ppi = ScreenPixelsPerInch(screen, 96);
+        scale_ = ppi / 96;
+        setFont(DesktopFont(this));
+        if (scale_ == 1.0) return;
+        auto* style = new TScaledStyle(screen ? ppi / screen->logicalDotsPerInchY() : 1.0, scale_);
+        style->setParent(this);
+        setStyle(style); // a style reaches no child by itself
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setStyle(style);
+    }
+
 protected:
     void showEvent(QShowEvent* event) override {
-        AskForCloseButtonOnly(this);   // created by now, not yet mapped
+        AskForCloseButtonOnly(this); // created by now, not yet mapped
+        DrawIconAtScale();
         QMessageBox::showEvent(event); // sized and placed
         const QMargins frame = FrameExtentsBeforeMapping(this).value_or(QMargins());
         const QRect area = screen()->availableGeometry();
@@ -211,6 +257,28 @@ protected:
             std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
         setGeometry(outer.marginsRemoved(frame));
     }
+
+private:
+    // The icon at the scale, as Qt draws it on a scaled screen: from its
+    // largest image, enlarged where that is smaller (the scaled style alone
+    // would give the unscaled image). Set on the icon's label, so that the
+    // box keeps its icon's kind; here, where the box no longer sets it anew.
+    void DrawIconAtScale() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        if (scale_ == 1.0 || !label || icon() != QMessageBox::Critical) return;
+        auto* scaled = static_cast<TScaledStyle*>(style());
+        const int metric =
+            scaled->baseStyle()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        const QIcon picture = scaled->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
+        const QSize size = picture.actualSize(QSize(metric, metric)) * scale_;
+        QPixmap drawn = picture.pixmap(QSize(metric, metric), scale_);
+        drawn.setDevicePixelRatio(1);
+        if (drawn.size() != size)
+            drawn = drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        label->setPixmap(drawn);
+    }
+
+    double scale_ = 1.0;
 };
 
 // The message laid out for the box on the screen it opens on: lines half
@@ -322,6 +390,7 @@ void TQtApplication::ShowError(const std::string& whole) {
     // A plain button: a standard one loads a fresh icon for every box, and
     // Qt's pixmap cache keeps each of them.
     box.setDefaultButton(box.addButton(QString::fromUtf8(LayerTexts::Ok), QMessageBox::AcceptRole));
+    box.ScaleToDesktop(owner ? owner->screen() : QGuiApplication::primaryScreen());
     // The message in lines that fit the screen, drawn left to right with the
     // typed input isolated; Ctrl+C copies the message itself.
     const std::string& message = whole;

@@ -109,4 +109,46 @@ check "the menu bar is in the scheme's colours" "$(pixel "$shot" 300 4)" "${plai
 check "KDE: nothing on standard error" "$(cat "$TMPDIR/kde.err")" ""
 stop_all
 
+# ---- The error box at the desktop's scale, against a plain Qt box ----
+# The width of the box's icon: its red pixels' extent.
+icon_width() {
+    convert "$1" -crop 140x140+0+0 +repage txt:- |
+        awk -F'[,: ()]+' 'NR > 1 && $3 > 180 && $4 < 90 && $5 < 90 {
+            if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
+            END {print (min == "" ? 0 : max - min + 1)}'
+}
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {print w "x" $2}'; }
+# "yes" when size $1 (WxH) is within 6 per cent of size $2.
+near() {
+    awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, "x"); split(b, y, "x")
+        ok = y[1] > 0 && y[2] > 0 && (x[1] - y[1])^2 <= (0.06 * y[1])^2 && (x[2] - y[2])^2 <= (0.06 * y[2])^2
+        print ok ? "yes" : "no: " a " against " b}'
+}
+declare -A box icon
+# Session: "scale:DPI" with the variable that gives the scale.
+for session in QT_SCALE_FACTOR=1:96 QT_SCALE_FACTOR=2:96 QT_SCREEN_SCALE_FACTORS=2:96 QT_SCALE_FACTOR=1:192; do
+    setting=${session%:*} dpi=${session#*:}
+    echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
+    launch plain "plain-box" env "$setting" "$PLAIN" box
+    box[plain]=$(size_of "$window")
+    import -window "$window" "$SHOTS/error-box-plain-$setting-$dpi.png"
+    icon[plain]=$(icon_width "$SHOTS/error-box-plain-$setting-$dpi.png")
+    stop_all
+    launch Form1 scaled env "$setting" "$PROGRAM"
+    xdotool key Tab
+    xdotool type --delay 30 x
+    xdotool key alt+e e
+    window=$(xsession_wait_window tetelek) || fail "no error box at $setting, $dpi ppi"
+    sleep 0.3
+    box[ours]=$(size_of "$window")
+    import -window "$window" "$SHOTS/error-box-$setting-$dpi.png"
+    icon[ours]=$(icon_width "$SHOTS/error-box-$setting-$dpi.png")
+    stop_all
+    echo "     $setting at $dpi ppi: the box ${box[ours]}, its icon ${icon[ours]} wide; a plain box ${box[plain]}, ${icon[plain]}"
+    check "$setting at $dpi ppi: the box as large as a plain Qt box" "$(near "${box[ours]}" "${box[plain]}")" yes
+    check "$setting at $dpi ppi: its icon as wide" "$(near "${icon[ours]}x1" "${icon[plain]}x1")" yes
+    [[ $session == QT_SCALE_FACTOR=1:96 ]] && unscaled=${box[ours]}
+done
+check "unscaled, the box keeps its size" "$unscaled" "255x84"
+echo "Xft.dpi: 96" | xrdb -nocpp -merge
 checks_done
