@@ -8,6 +8,7 @@
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "SysUtils.h"
+#include "WaylandScale.h"
 #include "X11Frame.h"
 
 #include <QApplication>
@@ -55,23 +56,31 @@ void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
 // Chooses Qt's platform where the user did not: X11 where a DISPLAY is
 // named (the window opens at a place of its own, which only X11 allows,
 // XWayland included), with Wayland after it where a Wayland display is
-// named too, so that a DISPLAY naming no server still gives a window.
-// With Wayland alone, Qt's default (native Wayland) stays.
+// named too, so that a DISPLAY naming no server still gives a window. On a
+// scaled Wayland desktop XWayland's windows are enlarged by the compositor,
+// their text blurred: there native Wayland comes first, drawn at the
+// screen's pixels, and the compositor places the window. With Wayland
+// alone, Qt's default (native Wayland) stays.
 void ChoosePlatform() {
     const QString x11 = qEnvironmentVariable("DISPLAY");
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    const std::string noX11 = "no X server answers at DISPLAY=" + x11.toStdString();
+    const std::string noWayland =
+        "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
     if (!x11.isEmpty()) {
-        displaysTried = "no X server answers at DISPLAY=" + x11.toStdString();
+        displaysTried = noX11;
         if (wayland.isEmpty()) {
             qputenv("QT_QPA_PLATFORM", "xcb");
+        } else if (WaylandOutputScale(wayland.toUtf8().constData()) > 1) {
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb"); // tried in that order
+            displaysTried = noWayland + ", " + noX11;
         } else {
-            qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // tried in that order
-            displaysTried +=
-                ", no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
+            qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+            displaysTried += ", " + noWayland;
         }
     } else if (!wayland.isEmpty()) {
-        displaysTried = "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
+        displaysTried = noWayland;
     }
 }
 

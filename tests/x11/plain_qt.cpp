@@ -4,8 +4,10 @@
 //                      a line, and shows a window titled "plain" with a box
 //   plain_qt box       shows a critical message box titled "plain", with an
 //                      OK button and one line of text
-//   plain_qt text      shows a window titled "plain" with a line of text
+//   plain_qt text      shows a window titled "plain" with a line of text in
+//                      the program's window font
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,7 +47,11 @@ int main(int argc, char** argv) {
     window.setWindowTitle(QStringLiteral("plain"));
     auto* layout = new QVBoxLayout(&window);
     if (std::strcmp(mode, "text") == 0) {
-        layout->addWidget(new QLabel(QStringLiteral("hanyadik ez az elem a sorozatban")));
+        auto* label = new QLabel(QStringLiteral("hanyadik ez az elem a sorozatban"));
+        QFont font(QStringLiteral("Lato")); // the face and size the program's window draws in
+        font.setPixelSize(11);
+        label->setFont(font);
+        layout->addWidget(label);
     } else {
         PrintPalette();
         layout->addWidget(new QLineEdit);
