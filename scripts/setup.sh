@@ -15,6 +15,7 @@ BUILD_DIR=$ROOT/build # the release and program presets'
 RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config dpkg-dev # dpkg-dev: the distribution's hardening flags
     qt6-base-dev libgl-dev libxcb1-dev
+    libwayland-dev # a Wayland desktop's scale, asked before Qt chooses its platform
     qt6-wayland # a native Wayland window where there is no XWayland
     fonts-lato  # the window's font
 )

@@ -49,7 +49,11 @@ check "cmake --install records every file it puts in place" \
 check "the install holds the program" "$(test -x "$prefix/bin/tetelek" && echo yes)" "yes"
 
 rm -f tetelek*.deb tetelek*.ddeb
+# As `cpack --preset deb` does, for this build folder.
 cpack -G DEB >/dev/null || { echo "FAIL cpack"; exit 1; }
+packages=(tetelek*.deb tetelek*.ddeb)
+check "the packages: the program and its symbols" "${packages[*]}" \
+    "tetelek_1\.1\.0_amd64\.deb tetelek-dbgsym_1\.1\.0_amd64\.ddeb"
 deb=$(ls tetelek_*_amd64.deb)
 dbgsym=$(ls tetelek-dbgsym_*.ddeb tetelek-dbgsym_*.deb 2>/dev/null | head -n1)
 root=$(mktemp -d)
@@ -60,8 +64,9 @@ build_id=$(readelf -n "$binary" | awk '/Build ID/ {print $3}')
 
 # lintian at warning level and above says nothing. Informational tags left:
 # none expected; any that appear are printed by --info for the record.
-lintian_out=$(lintian --fail-on none "$deb" 2>&1 | grep -E '^[EW]:')
-lintian --info --fail-on none "$deb" 2>&1 | grep -E '^[IP]:' | sed 's/^/     lintian says: /'
+# Every package made.
+lintian_out=$(lintian --fail-on none "${packages[@]}" 2>&1 | grep -E '^[EW]:')
+lintian --info --fail-on none "${packages[@]}" 2>&1 | grep -E '^[IP]:' | sed 's/^/     lintian says: /'
 
 # One row a check: what is checked, the command whose output is checked, and
 # the output expected (an extended regex).
@@ -121,6 +126,12 @@ row 'binary has no .comment section' \
 row 'binary has a debug link' \
     'readelf --string-dump=.gnu_debuglink "$binary" | grep -c '\''\.debug'\''' \
     '1'
+row 'dbgsym package: its md5sums names its file from the root' \
+    'dpkg-deb --ctrl-tarfile "$dbgsym" | tar -xO ./md5sums | awk '\''{print $2}'\''' \
+    "usr/lib/debug/\\.build-id/${build_id:0:2}/${build_id:2}\\.debug"
+row 'dbgsym package: its documentation is the program'\''s' \
+    'readlink "$root/dbgsym/usr/share/doc/tetelek-dbgsym"' \
+    'tetelek'
 row 'dbgsym package holds symbols for that build' \
     'test -f "$root/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" && echo yes' \
     'yes'

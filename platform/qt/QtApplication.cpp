@@ -8,6 +8,7 @@
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "SysUtils.h"
+#include "WaylandScale.h"
 #include "X11Frame.h"
 
 #include <QApplication>
@@ -19,10 +20,12 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -53,23 +56,31 @@ void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
 // Chooses Qt's platform where the user did not: X11 where a DISPLAY is
 // named (the window opens at a place of its own, which only X11 allows,
 // XWayland included), with Wayland after it where a Wayland display is
-// named too, so that a DISPLAY naming no server still gives a window.
-// With Wayland alone, Qt's default (native Wayland) stays.
+// named too, so that a DISPLAY naming no server still gives a window. On a
+// scaled Wayland desktop XWayland's windows are enlarged by the compositor,
+// their text blurred: there native Wayland comes first, drawn at the
+// screen's pixels, and the compositor places the window. With Wayland
+// alone, Qt's default (native Wayland) stays.
 void ChoosePlatform() {
     const QString x11 = qEnvironmentVariable("DISPLAY");
     const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    const std::string noX11 = "no X server answers at DISPLAY=" + x11.toStdString();
+    const std::string noWayland =
+        "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
     if (!x11.isEmpty()) {
-        displaysTried = "no X server answers at DISPLAY=" + x11.toStdString();
+        displaysTried = noX11;
         if (wayland.isEmpty()) {
             qputenv("QT_QPA_PLATFORM", "xcb");
+        } else if (WaylandOutputScale(wayland.toUtf8().constData()) > 1) {
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb"); // tried in that order
+            displaysTried = noWayland + ", " + noX11;
         } else {
-            qputenv("QT_QPA_PLATFORM", "xcb;wayland"); // tried in that order
-            displaysTried +=
-                ", no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
+            qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+            displaysTried += ", " + noWayland;
         }
     } else if (!wayland.isEmpty()) {
-        displaysTried = "no Wayland compositor answers at WAYLAND_DISPLAY=" + wayland.toStdString();
+        displaysTried = noWayland;
     }
 }
 
@@ -191,6 +202,36 @@ public:
     }
 };
 
+// A style at the desktop's scale, which Qt no longer applies itself (see
+// TakeDesktopScale). Qt's styles already grow their lengths (margins,
+// spacings) with the screen's pixels per inch, not their fixed sizes (a
+// button's least width, an icon): `lengths` scales the first, `fixed` the
+// others.
+class TScaledStyle : public QProxyStyle {
+public:
+    TScaledStyle(double lengths, double fixed) : lengths_(lengths), fixed_(fixed) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int length = QProxyStyle::pixelMetric(metric, option, widget);
+        if (length <= 0) return length; // -1: the default
+        return std::max(1, qRound(length * (metric == PM_MessageBoxIconSize ? fixed_ : lengths_)));
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize grown = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_PushButton) {
+            const QSize least = QProxyStyle::sizeFromContents(type, option, QSize(), widget);
+            grown.setWidth(std::max(grown.width(), qRound(least.width() * fixed_)));
+        }
+        return grown;
+    }
+
+private:
+    double lengths_;
+    double fixed_;
+};
+
 // The error box keeps its frame on the screen: Qt places a new window as
 // if it had no frame, and a tall box centred on a window near the top of
 // the screen would have its title bar above it.
@@ -198,8 +239,23 @@ class ErrorMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // Gives the box and every widget in it the desktop's font and scale.
+    void ScaleToDesktop(const QScreen* screen) {
+        const double ppi = ScreenPixelsPerInch(screen, 96);
+        scale_ = ppi / 96;
+        setFont(DesktopFont(this));
+        if (scale_ == 1.0) return;
+        auto* style = new TScaledStyle(screen ? ppi / screen->logicalDotsPerInchY() : 1.0, scale_);
+        style->setParent(this);
+        setStyle(style); // a style reaches no child by itself
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setStyle(style);
+    }
+
 protected:
     void showEvent(QShowEvent* event) override {
+        AskForCloseButtonOnly(this); // created by now, not yet mapped
+        DrawIconAtScale();
         QMessageBox::showEvent(event); // sized and placed
         const QMargins frame = FrameExtentsBeforeMapping(this).value_or(QMargins());
         const QRect area = screen()->availableGeometry();
@@ -210,6 +266,28 @@ protected:
             std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
         setGeometry(outer.marginsRemoved(frame));
     }
+
+private:
+    // The icon at the scale, as Qt draws it on a scaled screen: from its
+    // largest image, enlarged where that is smaller (the scaled style alone
+    // would give the unscaled image). Set on the icon's label, so that the
+    // box keeps its icon's kind; here, where the box no longer sets it anew.
+    void DrawIconAtScale() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        if (scale_ == 1.0 || !label || icon() != QMessageBox::Critical) return;
+        auto* scaled = static_cast<TScaledStyle*>(style());
+        const int metric =
+            scaled->baseStyle()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        const QIcon picture = scaled->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
+        const QSize size = picture.actualSize(QSize(metric, metric)) * scale_;
+        QPixmap drawn = picture.pixmap(QSize(metric, metric), scale_);
+        drawn.setDevicePixelRatio(1);
+        if (drawn.size() != size)
+            drawn = drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        label->setPixmap(drawn);
+    }
+
+    double scale_ = 1.0;
 };
 
 // The message laid out for the box on the screen it opens on: lines half
@@ -264,10 +342,9 @@ TQtApplication::TQtApplication(const TProgramIdentity& program, const std::strin
     // Qt scaling them once more would double it.
     TakeDesktopScale(qtArgv0);
     ChoosePlatform();
-    // The desktop's platform theme (GTK's under GNOME) changes nothing the
-    // layer draws, but can print warnings of its own at start.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
-        qputenv("QT_QPA_PLATFORMTHEME", "generic");
+    // The main window stays one X window whatever asks a widget for its
+    // native id: no native siblings made for it.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     qt_ = std::make_unique<TDispatchingApplication>(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
@@ -322,6 +399,7 @@ void TQtApplication::ShowError(const std::string& whole) {
     // A plain button: a standard one loads a fresh icon for every box, and
     // Qt's pixmap cache keeps each of them.
     box.setDefaultButton(box.addButton(QString::fromUtf8(LayerTexts::Ok), QMessageBox::AcceptRole));
+    box.ScaleToDesktop(owner ? owner->screen() : QGuiApplication::primaryScreen());
     // The message in lines that fit the screen, drawn left to right with the
     // typed input isolated; Ctrl+C copies the message itself.
     const std::string& message = whole;
@@ -335,6 +413,5 @@ void TQtApplication::ShowError(const std::string& whole) {
         new IsolatedTextPainter(label, QString::fromStdString(IsolatedForDrawing(shown)));
     }
     new BoxCopier(&box, message);
-    AskForCloseButtonOnly(&box);
     box.exec();
 }

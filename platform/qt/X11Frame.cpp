@@ -51,23 +51,31 @@ std::string ManagerName(xcb_connection_t* c) {
                        static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
 }
 
+// The X window of a created top-level widget, or none. Not winId(): on a
+// widget not yet created that marks it native, and Qt then makes every
+// child of its parent native too, the main window's menu bar and client
+// area becoming X windows of their own.
+xcb_window_t WindowId(const QWidget* window) {
+    return static_cast<xcb_window_t>(window->internalWinId());
+}
+
 } // namespace
 
 void AskForCloseButtonOnly(QWidget* dialog) {
     xcb_connection_t* c = Connection(dialog);
-    if (!c || ManagerName(c) != "Openbox") return;
+    if (!c || !WindowId(dialog) || ManagerName(c) != "Openbox") return;
     // Other managers than the one asked read the first type they know.
     const xcb_atom_t types[] = {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
                                 Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(dialog->winId()),
-                        Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, types);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, WindowId(dialog), Atom(c, "_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 2, types);
     xcb_flush(c);
 }
 
 std::optional<QMargins> FrameExtentsBeforeMapping(const QWidget* window) {
     xcb_connection_t* c = Connection(window);
-    if (!c) return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t id = c ? WindowId(window) : xcb_window_t{};
+    if (!id) return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The program in a Wayland session: a headless weston compositor, once with
-# XWayland beside it and once alone. Usage: wayland_test.sh PROGRAM WORK_DIR
+# XWayland beside it and once alone, and once at scale 2 with XWayland, its
+# sharpness measured against a plain Qt program's. Usage:
+# wayland_test.sh PROGRAM PLAIN_QT SCREENSHOT_DIR WORK_DIR
 # (WORK_DIR, in the build folder, takes everything the session writes)
 set -uo pipefail
 PROGRAM=$1
+PLAIN=$2
+SHOTS=$3
 source "$(dirname "$0")/../../scripts/private-env.sh"
-private_env "$2" || exit 1
+private_env "$4" || exit 1
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR \
     QT_SCREEN_SCALE_FACTORS QT_FONT_DPI XDG_SESSION_TYPE
 
@@ -106,6 +110,69 @@ check "DISPLAY naming no server: a native Wayland window" \
     "$(grep -c 'xdg_toplevel@[0-9]*.set_title("Form1")' "$runtime/fallback.err")" "[1-9][0-9]*"
 end_program
 check "DISPLAY naming no server: ends with 0 on SIGTERM" "$?" "0"
+
+# ---- A Wayland desktop at scale 2 with XWayland: drawn at the screen's pixels ----
+kill "$compositor" 2>/dev/null
+wait "$compositor" 2>/dev/null
+# White, with no panel: the screenshot holds the window alone.
+printf '[shell]\nbackground-color=0xffffffff\npanel-position=none\n' >"$runtime/weston.ini"
+weston --config="$runtime/weston.ini" --backend=headless-backend.so --use-pixman --scale=2 \
+    --debug --socket=tetelek-scaled --xwayland --width=1280 --height=1024 --idle-time=0 \
+    >"$runtime/weston-scaled.log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do
+    [[ -S $runtime/tetelek-scaled ]] && grep -q 'xserver listening on display' "$runtime/weston-scaled.log" && break
+    sleep 0.1
+done
+display=$(grep -o 'listening on display :[0-9]*' "$runtime/weston-scaled.log" | awk '{print $4}')
+[[ -n $display ]] || { echo "FAIL weston at scale 2 with XWayland did not start"; exit 1; }
+# The edge contrast of a window's content: among horizontal neighbours
+# inside the window (its frame and title bar left out) whose grey differs
+# by more than 24 of 255, the difference that a tenth of them reach. Sharp
+# text has full-contrast edges; text the compositor enlarged has them halved.
+sharpness() {
+    local box w h x y
+    box=$(convert "$1" -bordercolor white -border 1 -fuzz 2% -trim -format '%w %h %X %Y' info:)
+    read -r w h x y <<<"${box//+/}"
+    convert "$1" -crop "$((w - 80))x$((h - 160))+$((x + 40))+$((y + 120))" +repage -colorspace gray \
+        \( +clone -roll +1+0 \) -compose difference -composite -crop +1+0 +repage -depth 8 \
+        -format %c histogram:info: |
+        awk '{n = $1 + 0; v = $NF; gsub(/[^0-9]/, "", v); v += 0; if (v > 24) {c[v] += n; t += n}}
+             END {s = 0; for (v = 255; v >= 0; v--) {s += c[v]; if (s >= t * 0.1) {print v; exit}}}'
+}
+# Starts $2... in the GNOME-like session, waits for its window (titled $1)
+# and takes a screenshot of the whole screen into $runtime/$3.png.
+scaled_shot() {
+    local title=$1 name=$3 _
+    env DISPLAY="$display" WAYLAND_DISPLAY=tetelek-scaled XDG_SESSION_TYPE=wayland \
+        XDG_CURRENT_DESKTOP=GNOME WAYLAND_DEBUG=client "$2" "${@:4}" 2>"$runtime/$name.err" &
+    program=$!
+    for _ in $(seq 200); do
+        grep -q "set_title(\"$title\")" "$runtime/$name.err" && break
+        DISPLAY=$display xdotool search --name "^$title\$" >/dev/null 2>&1 && break
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    sleep 1 # drawn
+    (cd "$runtime" && rm -f wayland-screenshot*.png &&
+        WAYLAND_DISPLAY=tetelek-scaled weston-screenshooter >/dev/null 2>&1 &&
+        mv wayland-screenshot*.png "$name.png")
+    end_program
+}
+scaled_shot Form1 "$PROGRAM" scaled-ours
+check "scale 2 with XWayland: a native Wayland window" \
+    "$(grep -c 'xdg_toplevel@[0-9]*.set_title("Form1")' "$runtime/scaled-ours.err")" "[1-9][0-9]*"
+scaled_shot plain "$PLAIN" scaled-plain text
+QT_QPA_PLATFORM=xcb scaled_shot Form1 "$PROGRAM" scaled-x11
+ours=$(sharpness "$runtime/scaled-ours.png")
+plain=$(sharpness "$runtime/scaled-plain.png")
+x11=$(sharpness "$runtime/scaled-x11.png")
+echo "     edge contrast at scale 2: ours $ours, a plain Qt window $plain, ours through XWayland $x11"
+check "scale 2: as sharp as a plain Qt window (within a tenth)" \
+    "$((${ours:-0} * 10 >= ${plain:-1} * 9))" 1
+check "and the figure tells: the window through XWayland is blurred" \
+    "$((${x11:-255} * 10 < ${plain:-0} * 7))" 1
+mkdir -p "$SHOTS" && cp "$runtime"/scaled-{ours,plain,x11}.png "$SHOTS/"
 
 # Neither answers: one line naming both displays, exit code 1.
 output=$(DISPLAY=:199 WAYLAND_DISPLAY=no-such-display "$PROGRAM" 2>&1)

@@ -142,6 +142,11 @@ check "and no character that is not ASCII" "$(printf '%s' "$copied" | LC_ALL=C g
 key Return
 check "error box closed by Enter" "$(windows_within 5 tetelek 0)" "0"
 check "focus back in the input box with its text" "$(clipboard)" "4 "
+# The box leaves the main window one X window: no menu bar or client area
+# of its own for the tools that list the program's windows.
+check "after the box, the program has one visible X window" \
+    "$(xdotool search --onlyvisible --classname tetelek 2>/dev/null | wc -l)" "1"
+check "and the main window no child windows" "$(xwininfo -id "$window" -children | grep -c '^ *0x')" "0"
 shot window-96
 
 # Every command from the keyboard, the set commands over a typed sequence.
