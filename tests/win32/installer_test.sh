@@ -3,7 +3,8 @@
 # with a Start-menu shortcut and an Add/Remove Programs entry, upgrades an
 # installation where it is (also one the earlier installer made), refuses to
 # touch an installation whose program runs (installer and uninstaller, with a
-# non-zero exit code), and its uninstaller leaves nothing behind; the zip
+# non-zero exit code), leaves nothing where its folder cannot be written,
+# and its uninstaller leaves nothing behind; the zip
 # holds the same files.
 #   installer_test.sh BUILD_DIR PREFIX PROBE.exe
 set -euo pipefail
@@ -130,8 +131,11 @@ snapshot() {
 }
 
 default='C:\Program Files\Tetelek' custom='C:\Tanari Tetelek'
+locked='C:\Locked' partial='C:\Partial'
 # What a failed run may have left in the shared prefix goes first.
-rm -rf "$(unix_path "$default")" "$(unix_path "$custom")" "$programs/Tetelek.lnk" "$programs/Tetelek"
+rm -rf "$(unix_path "$default")" "$(unix_path "$custom")" "$(unix_path "$partial")" \
+    "$programs/Tetelek.lnk" "$programs/Tetelek"
+rm -f "$(unix_path "$locked")"
 for k in "$key" "$vendor_key"; do
     timeout -k 5 60 wine reg delete "$k" /f </dev/null >/dev/null 2>&1 || true
 done
@@ -212,5 +216,26 @@ run "$custom\\Uninstall.exe" /S
 ((status == 0)) || fail "uninstaller: exit code $status"
 timeout -k 5 60 wineserver -w || true
 check_removed "$custom"
+
+# An installation that cannot be written stops with exit code 2 and leaves
+# nothing: no entry, no shortcut, no file of its own. C:\Locked is a folder
+# nobody may write, root included (one of procfs's); in C:\Partial the
+# program's name is taken by a folder, so that the licence is in before the
+# copying stops.
+ln -s /proc/sys "$(unix_path "$locked")"
+mkdir -p "$(unix_path "$partial")/tetelek.exe"
+for folder in "$locked" "$partial"; do
+    before=$(ls -A "$(unix_path "$folder")/")
+    read -ra words <<<"/D=$folder"
+    run "$setup" /S "${words[@]}"
+    ((status == 2)) || fail "installer into $folder, which cannot be written: exit code $status, not 2"
+    [[ $(ls -A "$(unix_path "$folder")/") == "$before" ]] ||
+        fail "a failed installation left in $folder: $(ls -A "$(unix_path "$folder")/")"
+    [[ ! -e $programs/Tetelek.lnk ]] || fail "a failed installation left its shortcut"
+    [[ $(registry_traces) == "$registry_before" ]] ||
+        fail "a failed installation left in the registry:"$'\n'"$(diff <(echo "$registry_before") <(registry_traces))"
+done
+rm -f "$(unix_path "$locked")"
+rm -rf "$(unix_path "$partial")"
 
 echo "ok: $setup installs, upgrades, refuses while the program runs, uninstalls; $zip holds ${files[*]}"
