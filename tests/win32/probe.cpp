@@ -24,6 +24,8 @@
 //               OpenIcon, as task switchers do (Wine's SetWindowPlacement
 //               acts on the caller's own windows only)
 //     activate  SetForegroundWindow
+//     repaint-labels  repaints every label (STATIC child) alone, as when
+//               only the labels were uncovered
 //     endsession asks the window about a log-off, then ends the session for it
 // Commands run in order; the first that fails ends the probe with exit code 1.
 #define NOMINMAX
@@ -393,7 +395,7 @@ int usage() {
     std::fprintf(stderr, "usage: probe [--title T] [--owner] [--timeout S] [--max-text N] "
                          "wait|window|windows|controls|names|focus|selection|msgbox|"
                          "wait-msgbox|wait-no-msgbox|wait-gone|close|sysclose|restore|"
-                         "show-restore|open-icon|activate|endsession ...\n");
+                         "show-restore|open-icon|activate|repaint-labels|endsession ...\n");
     return 2;
 }
 
@@ -486,6 +488,12 @@ int main(int argc, char** argv) {
             }
         } else if (command == "activate") {
             SetForegroundWindow(target);
+        } else if (command == "repaint-labels") {
+            // Painted before it returns: the owner's thread gets WM_PAINT sent.
+            for (HWND child : children(form))
+                if (className(child) == L"Static")
+                    RedrawWindow(child, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         } else if (command == "endsession") {
             // As the system does at log-off: the question, then the end.
             DWORD_PTR agreed = 0, ignored = 0;
