@@ -19,6 +19,7 @@
 //     wait-msgbox / wait-no-msgbox / wait-gone   until it is so (exit 1 after the timeout)
 //     close     posts WM_CLOSE
 //     sysclose  posts the system menu's Close (a taskbar button's Close)
+//     minimize  posts the system menu's Minimize (the title bar's button)
 //     restore   posts the system menu's Restore (a taskbar button's click)
 //     show-restore / open-icon   restores by ShowWindow (SW_RESTORE) or
 //               OpenIcon, as task switchers do (Wine's SetWindowPlacement
@@ -394,7 +395,7 @@ void printWindows(HWND form) {
 int usage() {
     std::fprintf(stderr, "usage: probe [--title T] [--owner] [--timeout S] [--max-text N] "
                          "wait|window|windows|controls|names|focus|selection|msgbox|"
-                         "wait-msgbox|wait-no-msgbox|wait-gone|close|sysclose|restore|"
+                         "wait-msgbox|wait-no-msgbox|wait-gone|close|sysclose|minimize|restore|"
                          "show-restore|open-icon|activate|repaint-labels|endsession ...\n");
     return 2;
 }
@@ -477,6 +478,8 @@ int main(int argc, char** argv) {
             PostMessageW(target, WM_CLOSE, 0, 0);
         } else if (command == "sysclose") {
             PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (command == "minimize") {
+            PostMessageW(target, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         } else if (command == "restore") {
             PostMessageW(target, WM_SYSCOMMAND, SC_RESTORE, 0);
         } else if (command == "show-restore") {
