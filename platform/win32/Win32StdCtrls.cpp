@@ -83,8 +83,7 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
             PAINTSTRUCT ps;
             const HDC dc = BeginPaint(hwnd, &ps);
             ExcludeSiblings(hwnd, dc);
-            CallWindowProcW(system, hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
-                            PRF_CLIENT);
+            CallWindowProcW(system, hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
             EndPaint(hwnd, &ps);
             return 0;
         }
@@ -148,8 +147,9 @@ TWin32Label::TWin32Label(HWND parent, const TLabelDef& d, HFONT font)
     : TWin32Control(CreateWindowExW(
           0, L"STATIC", Utf16(d.Caption).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
           d.Left, d.Top, d.Width, d.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr)) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA,
-                      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LabelProc)));
+    SetWindowLongPtrW(
+        hwnd_, GWLP_USERDATA,
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LabelProc)));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
