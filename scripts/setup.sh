@@ -40,6 +40,7 @@ TEST_PACKAGES=(
     g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis
     icoutils unzip # MAINICON made from the PNGs; the resources and the zip checked
     # (the installer's pictures come from imagemagick, in HEADLESS_PACKAGES)
+    locales # the definitions a Hungarian locale of the test's own is made from
     # the page for web browsers: Emscripten, the window's font subset into
     # it, and headless Chromium driven through its driver
     emscripten python3-fonttools chromium chromium-driver python3-selenium

@@ -51,6 +51,56 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     return CallWindowProcW(system, hwnd, message, wParam, lParam);
 }
+
+LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Leaves out of `dc`, the label's, every visible sibling but the labels: a
+// caption wider than its gap (a larger font, another face) stays beneath
+// the box it reaches, whose edge it would otherwise paint over.
+void ExcludeSiblings(HWND label, HDC dc) {
+    for (HWND sibling = GetWindow(label, GW_HWNDFIRST); sibling;
+         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        if (sibling == label || !IsWindowVisible(sibling) ||
+            GetWindowLongPtrW(sibling, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(LabelProc))
+            continue;
+        RECT r;
+        GetWindowRect(sibling, &r);
+        MapWindowPoints(HWND_DESKTOP, label, reinterpret_cast<POINT*>(&r), 2);
+        ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+}
+
+// The STATIC control's procedure, drawing around the boxes; the system's
+// procedure is in GWLP_USERDATA. A label must come just before its box in
+// the children's order, where the accessibility layer finds a box's name, so
+// it stands above the box: neither that order nor a window region (which
+// Wine does not honour on a child) can keep it off the box.
+LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto system = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (message) {
+    case WM_PAINT:
+        if (wParam == 0) {
+            PAINTSTRUCT ps;
+            const HDC dc = BeginPaint(hwnd, &ps);
+            ExcludeSiblings(hwnd, dc);
+            CallWindowProcW(system, hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        const int saved = SaveDC(dc);
+        ExcludeSiblings(hwnd, dc);
+        const LRESULT result = CallWindowProcW(system, hwnd, message, wParam, lParam);
+        RestoreDC(dc, saved);
+        return result;
+    }
+    default:
+        break;
+    }
+    return CallWindowProcW(system, hwnd, message, wParam, lParam);
+}
 } // namespace
 
 SIZE TextExtent(HFONT font, const std::wstring& text) {
@@ -97,6 +147,9 @@ TWin32Label::TWin32Label(HWND parent, const TLabelDef& d, HFONT font)
     : TWin32Control(CreateWindowExW(
           0, L"STATIC", Utf16(d.Caption).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
           d.Left, d.Top, d.Width, d.Height, parent, nullptr, GetModuleHandleW(nullptr), nullptr)) {
+    SetWindowLongPtrW(
+        hwnd_, GWLP_USERDATA,
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LabelProc)));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 

@@ -26,7 +26,7 @@ protected:
     HWND hwnd_;
 };
 
-// A STATIC control.
+// A STATIC control, drawn beneath every box it reaches into.
 class TWin32Label : public TWin32Control<TNativeLabel> {
 public:
     TWin32Label(HWND parent, const TLabelDef& def, HFONT font);

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The Windows packages under Wine: the installer installs silently per machine
-# with a Start-menu shortcut and an Add/Remove Programs entry, upgrades an
-# installation where it is (also one the earlier installer made), refuses to
-# touch an installation whose program runs (installer and uninstaller, with a
-# non-zero exit code), and its uninstaller leaves nothing behind; the zip
-# holds the same files.
+# The Windows packages under Wine: the installer installs silently for all
+# users and for the current user alone, each mode with its own folder,
+# Start-menu shortcut and Add/Remove Programs entry in its own hive, upgrades
+# an installation where it is (also one the earlier installer made), refuses
+# to touch an installation whose program runs (installer and uninstaller,
+# with a non-zero exit code), leaves nothing where its folder cannot be
+# written, and each mode's uninstaller removes what that mode wrote and
+# nothing else; the zip holds the same files. Under Wine the user is always an
+# administrator: a standard user's default and refusal of /AllUsers are not
+# reached here.
 #   installer_test.sh BUILD_DIR PREFIX PROBE.exe
 set -euo pipefail
 build=$1 prefix=$2 probe_exe=$3
@@ -30,8 +34,7 @@ done
 # zip's differs in its time stamp).
 staged=$build/_CPack_Packages/win64/NSIS/tetelek-$version-setup
 drive=$WINEPREFIX/drive_c
-programs="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tetelek'
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Tetelek'
 vendor_key='HKLM\Software\The tetelek developers'
 
 status=0 # of the last Windows program run by `run`
@@ -46,6 +49,21 @@ unix_path() {
     echo "$drive/${path//\\//}"
 }
 
+# One of the current user's folders, as Windows names it.
+user_folder() {
+    timeout -k 5 60 wine cmd.exe /c echo "%$1%" </dev/null 2>>"$log" | tr -d '\r'
+}
+local_appdata=$(user_folder LOCALAPPDATA) appdata=$(user_folder APPDATA)
+[[ $local_appdata == C:\\* && $appdata == C:\\* ]] || fail "no user folders: $local_appdata $appdata"
+
+# Where each mode puts things: the default folder, the Start menu, the hive.
+declare -A default_of programs_of hive_of
+default_of[AllUsers]='C:\Program Files\Tetelek'
+default_of[CurrentUser]="$local_appdata\\Programs\\Tetelek"
+programs_of[AllUsers]="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs"
+programs_of[CurrentUser]="$(unix_path "$appdata")/Microsoft/Windows/Start Menu/Programs"
+hive_of[AllUsers]=HKLM hive_of[CurrentUser]=HKCU
+
 # Every line of the prefix's registry that names the program, keys without
 # their times. Stops the Wine server, which writes the registry out.
 registry_traces() {
@@ -53,23 +71,25 @@ registry_traces() {
     grep -ih tetelek "$WINEPREFIX"/*.reg | sed 's/^\(\[.*\]\) [0-9]*$/\1/' | sort || true
 }
 
-# The Add/Remove entry as "name type value" lines, sorted.
+# Mode $1's Add/Remove entry as "name type value" lines, sorted.
 entry() {
-    timeout -k 5 60 wine reg query "$key" </dev/null 2>>"$log" | tr -d '\r' |
-        sed -n 's/^    \([^ ]*\)    \(REG_[A-Z_]*\)    \(.*\)$/\1 \2 \3/p' | sort
+    timeout -k 5 60 wine reg query "${hive_of[$1]}\\$uninstall_key" </dev/null 2>>"$log" |
+        tr -d '\r' | sed -n 's/^    \([^ ]*\)    \(REG_[A-Z_]*\)    \(.*\)$/\1 \2 \3/p' | sort
 }
 
-# The installation in folder $1: the package's files, the uninstaller, the
-# shortcut, and the entry with exactly these values and types.
+# Mode $1's installation in folder $2 (default: the mode's): the package's
+# files, the uninstaller, the shortcut in the mode's Start menu, and the
+# entry in the mode's hive with exactly these values and types, the only one
+# there.
 check_installed() {
-    local folder=$1 dir size_kb
+    local mode=$1 folder=${2:-${default_of[$1]}} dir size_kb programs=${programs_of[$1]}
     dir=$(unix_path "$folder")
     for name in "${files[@]}"; do
-        cmp -s "$staged/$name" "$dir/$name" || fail "$dir/$name is not the package's"
+        cmp -s "$staged/$name" "$dir/$name" || fail "$mode: $dir/$name is not the package's"
     done
-    [[ -f $dir/Uninstall.exe ]] || fail "no uninstaller in $dir"
-    [[ -f $programs/Tetelek.lnk ]] || fail "no Start-menu shortcut"
-    [[ ! -e $programs/Tetelek ]] || fail "a Start-menu folder: $(ls "$programs/Tetelek")"
+    [[ -f $dir/Uninstall.exe ]] || fail "$mode: no uninstaller in $dir"
+    [[ -f $programs/Tetelek.lnk ]] || fail "$mode: no Start-menu shortcut in $programs"
+    [[ ! -e $programs/Tetelek ]] || fail "$mode: a Start-menu folder: $(ls "$programs/Tetelek")"
     size_kb=$(($(cat "$dir"/* | wc -c) / 1024))
     local expected actual
     expected=$(sort <<EOF
@@ -81,93 +101,145 @@ InstallLocation REG_SZ $folder
 NoModify REG_DWORD 0x1
 NoRepair REG_DWORD 0x1
 Publisher REG_SZ The tetelek developers
-QuietUninstallString REG_SZ "$folder\\Uninstall.exe" /S _?=$folder
-UninstallString REG_SZ "$folder\\Uninstall.exe"
+QuietUninstallString REG_SZ "$folder\\Uninstall.exe" /S /$mode _?=$folder
+UninstallString REG_SZ "$folder\\Uninstall.exe" /$mode
 EOF
     )
-    actual=$(entry)
+    actual=$(entry "$mode")
     local estimated
     estimated=$(sed -n 's/^EstimatedSize REG_DWORD \(0x[0-9a-f]*\)$/\1/p' <<<"$actual")
     [[ -n $estimated ]] && ((estimated >= size_kb - 3 && estimated <= size_kb + 3)) ||
-        fail "EstimatedSize ${estimated:-missing}, the files take $size_kb KiB"
+        fail "$mode: EstimatedSize ${estimated:-missing}, the files take $size_kb KiB"
     actual=$(sed 's/^EstimatedSize REG_DWORD .*/EstimatedSize REG_DWORD size/' <<<"$actual")
     [[ $actual == "$expected" ]] ||
-        fail "Add/Remove entry:"$'\n'"$actual"$'\n'"not:"$'\n'"$expected"
+        fail "$mode: Add/Remove entry:"$'\n'"$actual"$'\n'"not:"$'\n'"$expected"
     [[ $(grep -c '^DisplayName REG_SZ Tetelek$' < <(timeout -k 5 60 wine reg query \
-        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s </dev/null 2>>"$log" |
-        tr -d '\r' | sed 's/^ *\([^ ]*\) \+\(REG_[A-Z_]*\) \+/\1 \2 /')) -eq 1 ]] ||
-        fail "not exactly one Add/Remove entry"
+        "${hive_of[$mode]}\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s \
+        </dev/null 2>>"$log" | tr -d '\r' | sed 's/^ *\([^ ]*\) \+\(REG_[A-Z_]*\) \+/\1 \2 /')) -eq 1 ]] ||
+        fail "$mode: not exactly one Add/Remove entry in ${hive_of[$mode]}"
 }
 
-# Nothing of the program left: files, folder, shortcut, keys, any trace in the
-# registry that was not there before.
+# Nothing of mode $1's installation in folder $2 (default: the mode's) left:
+# files, folder, shortcut, entry.
+check_mode_removed() {
+    local mode=$1 dir programs=${programs_of[$1]}
+    dir=$(unix_path "${2:-${default_of[$1]}}")
+    [[ ! -e $dir ]] || fail "$mode: left after uninstalling: $dir: $(ls -A "$dir")"
+    [[ ! -e $programs/Tetelek.lnk && ! -e $programs/Tetelek ]] || fail "$mode: Start-menu entry left"
+    [[ -z $(entry "$mode") ]] || fail "$mode: Add/Remove entry left in ${hive_of[$mode]}"
+}
+
+# Nothing of the program left in either mode (the installation for all users
+# in folder $1, default its own), nor any trace in the registry that was not
+# there before.
 check_removed() {
-    local dir
-    dir=$(unix_path "$1")
-    [[ ! -e $dir ]] || fail "left after uninstalling: $dir: $(ls -A "$dir")"
-    [[ ! -e $programs/Tetelek.lnk && ! -e $programs/Tetelek ]] || fail "Start-menu entry left"
+    check_mode_removed AllUsers "${1:-}"
+    check_mode_removed CurrentUser
     [[ $(registry_traces) == "$registry_before" ]] ||
         fail "left in the registry:"$'\n'"$(diff <(echo "$registry_before") <(registry_traces))"
 }
 
-# The uninstaller as its QuietUninstallString runs it. The words after the
+# Mode $1's uninstaller as its QuietUninstallString runs it; then, where it
+# did not refuse, a wait for the copy in the temporary folder it hands over
+# to. The words after the
 # quoted program go as they are, so that Wine passes the command line
 # unchanged (NSIS reads _?= up to its end).
 quiet_uninstall() {
     local quiet words
-    quiet=$(entry | sed -n 's/^QuietUninstallString REG_SZ //p')
-    [[ $quiet == \"*\"\ * ]] || fail "QuietUninstallString: $quiet"
+    quiet=$(entry "$1" | sed -n 's/^QuietUninstallString REG_SZ //p')
+    [[ $quiet == \"*\"\ * ]] || fail "$1: QuietUninstallString: $quiet"
     read -ra words <<<"${quiet#\"*\" }"
     quiet=${quiet#\"}
     run "${quiet%%\"*}" "${words[@]}"
+    if ((status == 0)); then timeout -k 5 60 wineserver -w || true; fi
 }
 
-# The state of an installation, to compare before and after a refusal.
+# The state of mode $1's installation, to compare before and after.
 snapshot() {
-    (cd "$(unix_path "$1")" && sha256sum -- *)
-    ls "$programs"
-    entry
+    (cd "$(unix_path "${default_of[$1]}")" && sha256sum -- *)
+    ls "${programs_of[$1]}"
+    entry "$1"
 }
 
-default='C:\Program Files\Tetelek' custom='C:\Tanari Tetelek'
+custom='C:\Tanari Tetelek' locked='C:\Locked' partial='C:\Partial'
 # What a failed run may have left in the shared prefix goes first.
-rm -rf "$(unix_path "$default")" "$(unix_path "$custom")" "$programs/Tetelek.lnk" "$programs/Tetelek"
-for k in "$key" "$vendor_key"; do
-    timeout -k 5 60 wine reg delete "$k" /f </dev/null >/dev/null 2>&1 || true
+for mode in AllUsers CurrentUser; do
+    rm -rf "$(unix_path "${default_of[$mode]}")" "${programs_of[$mode]}/Tetelek.lnk" \
+        "${programs_of[$mode]}/Tetelek"
+    timeout -k 5 60 wine reg delete "${hive_of[$mode]}\\$uninstall_key" /f </dev/null >/dev/null 2>&1 || true
 done
+rm -rf "$(unix_path "$custom")" "$(unix_path "$partial")"
+rm -f "$(unix_path "$locked")"
+timeout -k 5 60 wine reg delete "$vendor_key" /f </dev/null >/dev/null 2>&1 || true
 registry_before=$(registry_traces)
 # Installers are windowed programs even when silent: give them a display.
 xsession_start 96
 
-# A fresh installation, then one over it.
+# A fresh installation by an administrator without a flag is for all users;
+# then one over it by the flag. The licence is made to differ, so that a file
+# replaced would show.
 run "$setup" /S
 ((status == 0)) || fail "installer: exit code $status (see $log)"
-check_installed "$default"
-echo "x" >>"$(unix_path "$default")/LICENSE.txt"
-run "$setup" /S
+check_installed AllUsers
+[[ -z $(entry CurrentUser) ]] || fail "an installation for all users wrote the current user's entry"
+echo "x" >>"$(unix_path "${default_of[AllUsers]}")/LICENSE.txt"
+run "$setup" /S /AllUsers
 ((status == 0)) || fail "installer over an installation: exit code $status (see $log)"
-check_installed "$default"
+check_installed AllUsers
 
-# A running copy: both refuse with a non-zero exit code and change nothing.
-# The licence is made to differ, so that a file replaced would show.
-wine_session_run "$default\\tetelek.exe"
-echo "x" >>"$(unix_path "$default")/LICENSE.txt"
-before=$(snapshot "$default")
+# For the current user beside it: its own folder, shortcut and entry, the
+# installation for all users untouched. Without a flag, the installer
+# upgrades the current user's copy first.
+echo "x" >>"$(unix_path "${default_of[AllUsers]}")/LICENSE.txt"
+all_users=$(snapshot AllUsers)
+run "$setup" /S /CurrentUser
+((status == 0)) || fail "installer for the current user: exit code $status (see $log)"
+check_installed CurrentUser
+echo "x" >>"$(unix_path "${default_of[CurrentUser]}")/LICENSE.txt"
 run "$setup" /S
-((status != 0)) || fail "installer over a running copy: exit code 0"
-[[ $(snapshot "$default") == "$before" ]] || fail "installer over a running copy changed it"
-quiet_uninstall
-((status != 0)) || fail "uninstaller while the program runs: exit code 0"
-[[ $(snapshot "$default") == "$before" ]] || fail "uninstaller while the program runs changed it"
-wine_session_close
-run "$setup" /S
-((status == 0)) || fail "installer after the program ended: exit code $status"
-check_installed "$default"
-quiet_uninstall
+((status == 0)) || fail "installer over two installations: exit code $status (see $log)"
+check_installed CurrentUser
+[[ $(snapshot AllUsers) == "$all_users" ]] ||
+    fail "an installation for the current user changed the one for all users"
+
+# A running copy: in either mode, installer and uninstaller refuse with a
+# non-zero exit code and change nothing.
+for mode in AllUsers CurrentUser; do
+    wine_session_run "${default_of[$mode]}\\tetelek.exe"
+    echo "x" >>"$(unix_path "${default_of[$mode]}")/LICENSE.txt"
+    before=$(snapshot "$mode")
+    run "$setup" /S "/$mode"
+    ((status != 0)) || fail "$mode: installer over a running copy: exit code 0"
+    [[ $(snapshot "$mode") == "$before" ]] || fail "$mode: installer over a running copy changed it"
+    quiet_uninstall "$mode"
+    ((status != 0)) || fail "$mode: uninstaller while the program runs: exit code 0"
+    [[ $(snapshot "$mode") == "$before" ]] || fail "$mode: uninstaller while the program runs changed it"
+    wine_session_close
+    run "$setup" /S "/$mode"
+    ((status == 0)) || fail "$mode: installer after the program ended: exit code $status"
+    check_installed "$mode"
+done
+
+# Each mode's uninstaller removes what its mode wrote, and leaves the other.
+all_users=$(snapshot AllUsers)
+quiet_uninstall CurrentUser
+((status == 0)) || fail "uninstaller for the current user: exit code $status (see $log)"
+check_mode_removed CurrentUser
+[[ $(snapshot AllUsers) == "$all_users" ]] ||
+    fail "the current user's uninstaller changed the installation for all users"
+check_installed AllUsers
+quiet_uninstall AllUsers
 ((status == 0)) || fail "uninstaller: exit code $status (see $log)"
-# It has handed over to its copy in the temporary folder: wait for Wine to go idle.
+check_removed
+
+# Started as a user does it, without a flag, the current user's uninstaller
+# finds its mode by its folder and hands over at once.
+run "$setup" /S /CurrentUser
+((status == 0)) || fail "installer for the current user: exit code $status"
+run "${default_of[CurrentUser]}\\Uninstall.exe" /S
+((status == 0)) || fail "uninstaller for the current user: exit code $status"
 timeout -k 5 60 wineserver -w || true
-check_removed "$default"
+check_removed
 
 # What the earlier installer left, in a folder of the user's choice: its own
 # entry values (NoModify and NoRepair as text), a key of the vendor's naming
@@ -180,7 +252,7 @@ earlier=$WINEPREFIX/earlier.reg folder=${custom//\\/\\\\}
 cat >"$earlier" <<EOF
 REGEDIT4
 
-[${key/HKLM/HKEY_LOCAL_MACHINE}]
+[HKEY_LOCAL_MACHINE\\$uninstall_key]
 "DisplayName"="Tetelek"
 "DisplayVersion"="1.0.0"
 "Publisher"="The tetelek developers"
@@ -196,7 +268,8 @@ REGEDIT4
 @="$folder"
 "Start Menu Folder"="Tetelek"
 EOF
-timeout -k 5 60 wine reg delete "$key" /f </dev/null >>"$log" 2>&1 || fail "reg delete"
+programs=${programs_of[AllUsers]}
+timeout -k 5 60 wine reg delete "HKLM\\$uninstall_key" /f </dev/null >>"$log" 2>&1 || fail "reg delete"
 timeout -k 5 60 wine reg import "$(winepath_of "$earlier")" </dev/null >>"$log" 2>&1 || fail "reg import"
 rm -f "$earlier" "$programs/Tetelek.lnk"
 mkdir -p "$programs/Tetelek"
@@ -204,8 +277,9 @@ touch "$programs/Tetelek/Tetelek.lnk" "$programs/Tetelek/Uninstall.lnk"
 echo "x" >>"$(unix_path "$custom")/tetelek.exe"
 run "$setup" /S
 ((status == 0)) || fail "installer over the earlier installation: exit code $status"
-[[ ! -e $(unix_path "$default") ]] || fail "the upgrade went to $default, not $custom"
-check_installed "$custom"
+[[ ! -e $(unix_path "${default_of[AllUsers]}") ]] ||
+    fail "the upgrade went to ${default_of[AllUsers]}, not $custom"
+check_installed AllUsers "$custom"
 timeout -k 5 60 wine reg query "$vendor_key" </dev/null >/dev/null 2>&1 && fail "$vendor_key left"
 # Started as a user does it, the uninstaller hands over at once.
 run "$custom\\Uninstall.exe" /S
@@ -213,4 +287,30 @@ run "$custom\\Uninstall.exe" /S
 timeout -k 5 60 wineserver -w || true
 check_removed "$custom"
 
-echo "ok: $setup installs, upgrades, refuses while the program runs, uninstalls; $zip holds ${files[*]}"
+# An installation that cannot be written stops with exit code 2 and leaves
+# nothing, in either mode: no entry, no shortcut, no file of its own.
+# C:\Locked is a folder nobody may write, root included (one of procfs's);
+# in C:\Partial the program's name is taken by a folder, so that the licence
+# is in before the copying stops.
+ln -s /proc/sys "$(unix_path "$locked")"
+mkdir -p "$(unix_path "$partial")/tetelek.exe"
+for mode in AllUsers CurrentUser; do
+    for folder in "$locked" "$partial"; do
+        before=$(ls -A "$(unix_path "$folder")/")
+        read -ra words <<<"/D=$folder"
+        run "$setup" /S "/$mode" "${words[@]}"
+        ((status == 2)) ||
+            fail "$mode: installer into $folder, which cannot be written: exit code $status, not 2"
+        [[ $(ls -A "$(unix_path "$folder")/") == "$before" ]] ||
+            fail "$mode: a failed installation left in $folder: $(ls -A "$(unix_path "$folder")/")"
+        [[ ! -e ${programs_of[$mode]}/Tetelek.lnk ]] || fail "$mode: a failed installation left its shortcut"
+        [[ $(registry_traces) == "$registry_before" ]] ||
+            fail "$mode: a failed installation left in the registry:"$'\n'"$(diff <(echo "$registry_before") <(registry_traces))"
+    done
+done
+rm -f "$(unix_path "$locked")"
+rm -rf "$(unix_path "$partial")"
+
+echo "ok: $setup installs for all users and for the current user, upgrades, refuses while" \
+    "the program runs, leaves nothing where it cannot write, and uninstalls each mode alone;" \
+    "$zip holds ${files[*]}"

@@ -19,11 +19,14 @@
 //     wait-msgbox / wait-no-msgbox / wait-gone   until it is so (exit 1 after the timeout)
 //     close     posts WM_CLOSE
 //     sysclose  posts the system menu's Close (a taskbar button's Close)
+//     minimize  posts the system menu's Minimize (the title bar's button)
 //     restore   posts the system menu's Restore (a taskbar button's click)
 //     show-restore / open-icon   restores by ShowWindow (SW_RESTORE) or
 //               OpenIcon, as task switchers do (Wine's SetWindowPlacement
 //               acts on the caller's own windows only)
 //     activate  SetForegroundWindow
+//     repaint-labels  repaints every label (STATIC child) alone, as when
+//               only the labels were uncovered
 //     endsession asks the window about a log-off, then ends the session for it
 // Commands run in order; the first that fails ends the probe with exit code 1.
 #define NOMINMAX
@@ -392,8 +395,8 @@ void printWindows(HWND form) {
 int usage() {
     std::fprintf(stderr, "usage: probe [--title T] [--owner] [--timeout S] [--max-text N] "
                          "wait|window|windows|controls|names|focus|selection|msgbox|"
-                         "wait-msgbox|wait-no-msgbox|wait-gone|close|sysclose|restore|"
-                         "show-restore|open-icon|activate|endsession ...\n");
+                         "wait-msgbox|wait-no-msgbox|wait-gone|close|sysclose|minimize|restore|"
+                         "show-restore|open-icon|activate|repaint-labels|endsession ...\n");
     return 2;
 }
 
@@ -475,6 +478,8 @@ int main(int argc, char** argv) {
             PostMessageW(target, WM_CLOSE, 0, 0);
         } else if (command == "sysclose") {
             PostMessageW(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (command == "minimize") {
+            PostMessageW(target, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         } else if (command == "restore") {
             PostMessageW(target, WM_SYSCOMMAND, SC_RESTORE, 0);
         } else if (command == "show-restore") {
@@ -486,6 +491,12 @@ int main(int argc, char** argv) {
             }
         } else if (command == "activate") {
             SetForegroundWindow(target);
+        } else if (command == "repaint-labels") {
+            // Painted before it returns: the owner's thread gets WM_PAINT sent.
+            for (HWND child : children(form))
+                if (className(child) == L"Static")
+                    RedrawWindow(child, nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         } else if (command == "endsession") {
             // As the system does at log-off: the question, then the end.
             DWORD_PTR agreed = 0, ignored = 0;

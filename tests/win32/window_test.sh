@@ -5,7 +5,8 @@
 # menu letter and each command's result against the sequence as the commands
 # reveal it, the error box (its modality, long input in lines inside the
 # screen, its copy, direction controls isolated), the title of a renamed
-# executable, the start show state and every way back from a minimised start,
+# executable, the title bar's Minimize and the way back, the start show state
+# and every way back from a minimised start,
 # scroll bars, the wheel and a focused box scrolled into view, pastes that
 # keep the first line, a long paste,
 # and exit code 0 on every close.
@@ -705,6 +706,30 @@ title_and_show_states() {
     # OpenIcon, the window opens at its designed place.
     wine_session_start 96
     local how out
+    # The title bar's Minimize minimises the application to its taskbar
+    # button, and restoring the application brings the form back as it was.
+    # Wine leaves the form itself on the screen meanwhile (it never hides
+    # owned windows; Windows does), so that is not checked.
+    wine_session_run "$program"
+    ready "before minimising"
+    probe minimize >/dev/null || fail "the form cannot be minimised"
+    for _ in $(seq 50); do
+        out=$(probe --title tetelek window) && grep -q 'show=minimized' <<<"$out" && break
+        sleep 0.2
+    done
+    expect "$out" '^window .*class=TetelekApplication .*show=minimized' \
+        "the title bar's Minimize minimises the application"
+    probe --title tetelek restore >/dev/null || fail "the application cannot be restored"
+    for _ in $(seq 50); do
+        out=$(probe --title tetelek window) && grep -q 'show=normal' <<<"$out" && break
+        sleep 0.2
+    done
+    expect "$out" '^window .*class=TetelekApplication .*show=normal' \
+        "restored after Minimize, the application is in its normal state"
+    ready "restored after Minimize"
+    expect "$(probe window)" '^window .* rect=200,106,530,476 .*show=normal' \
+        "restored after Minimize, the window is at its designed place"
+    wine_session_close 0
     for how in restore show-restore open-icon; do
         WINE_SESSION_TITLE=tetelek wine_session_run start /min /unix "$program"
         out=
