@@ -5,6 +5,7 @@
 #include "WebStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 
 namespace {
@@ -36,11 +37,32 @@ bool IsUndoKey(const val& event) {
 } // namespace
 
 TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def)
-    : window_(window), element_(CreateElement("label", "label")) {
+    : window_(window), element_(CreateElement("label", "label")), caption_(def.Caption),
+      designedWidth_(def.Width) {
     element_.set("id", def.Name);
     element_.set("textContent", def.Caption);
     SetBounds({def.Left, def.Top, def.Width, def.Height});
     parent.call<void>("append", element_);
+    Fit();
+    // Measured again once a face still loading has come.
+    listeners_.Listen(Document()["fonts"], "loadingdone", [this](val) { Fit(); });
+}
+
+// Where the face's glyphs come out wider than the designed caption, the
+// caption is drawn condensed to its designed width, so that it ends where
+// the design has it, clear of its box: WebKit rounds each glyph's advance to
+// a whole pixel at the window's size, up to 16 px more on a caption, and the
+// face's hinting, which would mend most of it, weighs 12 KB in the page.
+void TWebLabel::Fit() {
+    std::string spacing;
+    if (Text() == caption_ && !caption_.empty()) {
+        const double over = PreciseTextWidth(window_.Font(), caption_) - designedWidth_;
+        // In thousandths of a pixel: formatting a double would bring printf's
+        // floating point into the page.
+        const long step = std::lround(over * 1000 / element_["textContent"]["length"].as<double>());
+        if (step > 0) spacing = "calc(" + std::to_string(-step) + "px / 1000)";
+    }
+    element_["style"].set("letterSpacing", spacing);
 }
 
 std::string TWebLabel::Text() const {
@@ -49,6 +71,7 @@ std::string TWebLabel::Text() const {
 
 void TWebLabel::SetText(const std::string& text) {
     element_.set("textContent", text);
+    Fit();
 }
 
 void TWebLabel::SetBounds(const TBounds& bounds) {

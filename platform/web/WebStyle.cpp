@@ -78,9 +78,12 @@ val MeasuringContext(const std::string& font) {
 }
 } // namespace
 
+double PreciseTextWidth(const std::string& font, const std::string& text) {
+    return MeasuringContext(font).call<val>("measureText", text)["width"].as<double>();
+}
+
 int TextWidth(const std::string& font, const std::string& text) {
-    const val metrics = MeasuringContext(font).call<val>("measureText", text);
-    return static_cast<int>(std::lround(metrics["width"].as<double>()));
+    return static_cast<int>(std::lround(PreciseTextWidth(font, text)));
 }
 
 int TextHeight(const std::string& font) {

@@ -16,4 +16,5 @@ void InstallStyleSheet();
 // lays out nothing of the page. A face still loading measures as the
 // fallback the browser shows meanwhile.
 int TextWidth(const std::string& font, const std::string& text);
+double PreciseTextWidth(const std::string& font, const std::string& text); // not rounded
 int TextHeight(const std::string& font);
