@@ -44,8 +44,13 @@ TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDe
     SetBounds({def.Left, def.Top, def.Width, def.Height});
     parent.call<void>("append", element_);
     Fit();
-    // Measured again once a face still loading has come.
-    listeners_.Listen(Document()["fonts"], "loadingdone", [this](val) { Fit(); });
+    // Measured again once the faces still loading have come. WebKit tells no
+    // FontFaceSet listener: only its ready promise settles, and it calls the
+    // label's own dispatchEvent, bound to an event of ours.
+    listeners_.Listen(element_, "tetelek-fonts", [this](val) { Fit(); });
+    const val ready = val::global("Event").new_(std::string("tetelek-fonts"));
+    Document()["fonts"]["ready"].call<void>(
+        "then", element_["dispatchEvent"].call<val>("bind", element_, ready));
 }
 
 // Where the face's glyphs come out wider than the designed caption, the
@@ -56,11 +61,13 @@ TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDe
 void TWebLabel::Fit() {
     std::string spacing;
     if (Text() == caption_ && !caption_.empty()) {
-        const double over = PreciseTextWidth(window_.Font(), caption_) - designedWidth_;
-        // In thousandths of a pixel: formatting a double would bring printf's
-        // floating point into the page.
+        const double over = FreshTextWidth(window_.Font(), caption_) - designedWidth_;
+        // In thousandths of a pixel, written out by hand: formatting a double
+        // would bring printf's floating point into the page, and WebKit
+        // rounds a calc() of a letter spacing to whole pixels.
         const long step = std::lround(over * 1000 / element_["textContent"]["length"].as<double>());
-        if (step > 0) spacing = "calc(" + std::to_string(-step) + "px / 1000)";
+        const std::string thousandths = std::to_string(1000 + step % 1000).substr(1);
+        if (step > 0) spacing = "-" + std::to_string(step / 1000) + "." + thousandths + "px";
     }
     element_["style"].set("letterSpacing", spacing);
 }

@@ -78,12 +78,15 @@ val MeasuringContext(const std::string& font) {
 }
 } // namespace
 
-double PreciseTextWidth(const std::string& font, const std::string& text) {
-    return MeasuringContext(font).call<val>("measureText", text)["width"].as<double>();
+int TextWidth(const std::string& font, const std::string& text) {
+    const val metrics = MeasuringContext(font).call<val>("measureText", text);
+    return static_cast<int>(std::lround(metrics["width"].as<double>()));
 }
 
-int TextWidth(const std::string& font, const std::string& text) {
-    return static_cast<int>(std::lround(PreciseTextWidth(font, text)));
+double FreshTextWidth(const std::string& font, const std::string& text) {
+    val context = CreateElement("canvas").call<val>("getContext", std::string("2d"));
+    context.set("font", font);
+    return context.call<val>("measureText", text)["width"].as<double>();
 }
 
 int TextHeight(const std::string& font) {

@@ -89,8 +89,8 @@ class _Base:
         self.clipboard_owner = None
 
     def start(self, argv, **more):
-        process = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
-                                   start_new_session=True, **more)
+        more.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=self.env, start_new_session=True, **more)
         self.processes.append(process)
         return process
 
@@ -489,6 +489,12 @@ class BiDiDriver:
     def get(self, url):
         self.context = self.top
         self.command("browsingContext.navigate", context=self.top, url=url, wait="complete")
+        self.activate()
+
+    def activate(self):
+        """The tab and its window in front with the keyboard's focus, as a person's
+        click on the window gives it."""
+        self.command("browsingContext.activate", context=self.top)
 
     @property
     def title(self):
@@ -629,9 +635,13 @@ class Firefox(_Base):
         self.env.update(MOZ_CRASHREPORTER_DISABLE="1", MOZ_DISABLE_AUTO_SAFE_MODE="1",
                         GDK_BACKEND="x11", MOZ_ENABLE_WAYLAND="0", NO_AT_BRIDGE="1")
         log = open(os.path.join(work, "firefox.log"), "w+b")
+        # A page to start on: on about:blank the address bar keeps the focus.
+        blank = os.path.join(self.profile, "start.html")
+        with open(blank, "w") as page:
+            page.write("<!doctype html><title>start</title>")
         self.firefox = self.start([FIREFOX, "--remote-debugging-port", "0", "--profile", self.profile,
                                    "--no-remote", "--new-instance", "--width", str(WIDTH),
-                                   "--height", str(HEIGHT + 100), "about:blank"],
+                                   "--height", str(HEIGHT + 100), "file://" + blank],
                                   stdout=log, stderr=subprocess.STDOUT)
         found = []
 
@@ -644,6 +654,16 @@ class Firefox(_Base):
         self.wait_for(listening, "Firefox's WebDriver BiDi", 60)
         self.driver = BiDiDriver(found[0].decode() + "/session")
         self.viewport(WIDTH, HEIGHT)
+        # The window manager's focus on Firefox's window: without it Firefox
+        # tells the page of no focus change.
+        windows = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                  str(self.firefox.pid)], env=self.env, capture_output=True,
+                                 text=True, timeout=20).stdout.split()
+        for window in windows[:1]:
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], env=self.env,
+                           capture_output=True, timeout=20)
+        self.wait_for(lambda: self.driver.execute_script("return document.hasFocus()"),
+                      "Firefox's window focus", 20)
 
     def quit(self):
         if self.driver:

@@ -155,6 +155,14 @@ class Page:
          .key_up(Keys.SHIFT).key_up(Keys.ALT).perform())
 
     def click(self, ident):
+        if self.browser.engine == "webkit":
+            # WebKit's driver moves onto no element another covers (the error box's
+            # backdrop): a click at its middle, as a person's, instead.
+            x, y = self.js("const r = document.getElementById(arguments[0])"
+                           ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                           " r.top + r.height / 2]", ident)
+            self.press_at(x, y)
+            return
         self.actions().move_to_element(self.element(ident)).click().perform()
 
     def type_into(self, box, text):
