@@ -252,6 +252,11 @@ class Page:
                 if not n.get("ignored")]
 
     def shot(self, name):
+        # Once the page's face has come and been drawn: WebKit draws the text
+        # invisible until then.
+        self.driver.execute_async_script(
+            "const done = arguments[0]; document.fonts.ready.then(() =>"
+            " requestAnimationFrame(() => requestAnimationFrame(() => done())))")
         self.driver.save_screenshot(os.path.join(self.work, name + ".png"))
 
 
