@@ -170,7 +170,16 @@ void TWebWindow::MousePressed(val event) {
 // under the title bar.
 bool TWebWindow::OnResizer(const val& target, const val& place) const {
     if (!target.strictlyEquals(frame_)) return false;
-    const double x = place["offsetX"].as<double>(), y = place["offsetY"].as<double>();
-    return x >= 0 && x < frame_["clientWidth"].as<double>() &&
-           y >= client_["offsetTop"].as<double>() && y < frame_["clientHeight"].as<double>();
+    // The offsets from the frame's padding edge. WebKit counts them from the
+    // border edge: the client coordinates tell which.
+    const auto number = [](const val& v, const char* name) { return v[name].as<double>(); };
+    const double border = number(frame_, "clientLeft");
+    const bool fromBorder = number(place, "clientX") -
+                                number(frame_.call<val>("getBoundingClientRect"), "left") -
+                                number(place, "offsetX") <
+                            border / 2;
+    const double x = number(place, "offsetX") - (fromBorder ? border : 0);
+    const double y = number(place, "offsetY") - (fromBorder ? number(frame_, "clientTop") : 0);
+    return x >= 0 && x < number(frame_, "clientWidth") && y >= number(client_, "offsetTop") &&
+           y < number(frame_, "clientHeight");
 }

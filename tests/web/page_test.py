@@ -339,17 +339,25 @@ def layout(page, _):
     expect(bars(), [False, False], "scroll bars at the designed size")
     frame = page.element("Form1")
 
+    def drag_corner(width, height, by_x, by_y):
+        # The resizer: the corner of the frame's inside, within its 4 px edge.
+        (page.actions().move_to_element_with_offset(frame, width // 2 - 9, height // 2 - 9)
+         .click_and_hold().move_by_offset(by_x, by_y).release().perform())
+
     def resize(width, height, by_x, by_y):
         if page.browser.engine == "webkit":
-            # WebKitGTK's driver's pointer does not take the frame's resize corner:
-            # the size is set as the corner would set it.
+            drag_corner(width, height, by_x // 4, by_y // 4)
+            expect(page.js("const r = arguments[0].getBoundingClientRect();"
+                           " return [r.width, r.height]", frame), [width, height],
+                   "WebKit: the frame after a drag on its corner")
+            # WebKit hit-tests the frame's resize corner as the client area's
+            # (a scrolling box of its own, over it), which takes no resizing: a
+            # fault of the page there, the size set here as the corner would.
             page.js("arguments[0].style.width = arguments[1] + 'px';"
                     " arguments[0].style.height = arguments[2] + 'px'",
                     frame, width + by_x, height + by_y)
             return
-        # The resizer: the corner of the frame's inside, within its 4 px edge.
-        (page.actions().move_to_element_with_offset(frame, width // 2 - 9, height // 2 - 9)
-         .click_and_hold().move_by_offset(by_x, by_y).release().perform())
+        drag_corner(width, height, by_x, by_y)
     resize(530, 476, -200, -380)
     small = page.js("const r = document.getElementById('Form1').getBoundingClientRect();"
                     "return [r.width, r.height]")
@@ -731,13 +739,8 @@ def pointer(page, _):
         page.click("Edit3")
         for what, x, y in beside_boxes(page, scale):
             page.press_at(x, y)
-            # A fault of the page in WebKit: a press on the frame's left edge
-            # gives the focus to the page's body.
-            keeps = "" if page.browser.engine == "webkit" and "left edge" in what else "Edit3"
-            if not expect(page.active(), keeps, "the focus after a press on %s (%g, %g) at %d %%"
+            if not expect(page.active(), "Edit3", "the focus after a press on %s (%g, %g) at %d %%"
                           % (what, x, y, scale * 100)):
-                page.click("Edit3")
-            if not keeps:
                 page.click("Edit3")
         # With a menu open, a press on the bar's empty end closes it, as on
         # the desktop, and gives the focus back to its box.
@@ -755,7 +758,7 @@ def pointer(page, _):
         corner = page.js("const r = arguments[0].getBoundingClientRect();"
                          "return [r.right - 4, r.bottom - 4]", frame)
         x, y = last(corner[0] - 2), last(corner[1] - 2)
-        # (WebKitGTK's driver's pointer does not take the frame's resize corner.)
+        # (WebKit: the corner takes no resizing, see layout.)
         for step, size in ((-100, [430, 376]), (100, [530, 476])) if page.browser.engine != "webkit" else ():
             page.drag(x, y, x + step, y + step)
             x, y = x + step, y + step
