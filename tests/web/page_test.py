@@ -499,13 +499,11 @@ def errorbox_copy(page):
     text = page.element("errorbox-text")
     (page.actions().move_to_element_with_offset(text, -text.size["width"] // 2 + 1, 0)
      .click_and_hold().move_by_offset(60, 0).release().perform())
-    selected = page.js("return String(getSelection())")
-    if page.browser.engine == "firefox":
-        # Firefox, driven over BiDi, starts no selection on the message.
-        expect(selected, "", "Firefox: the message after a drag over it")
-    else:
-        check(len(selected) > 3 and selected in "'12a' is not a valid integer value.",
-              "part of the message selected with the mouse: %r" % selected)
+    # Read by its range: Firefox's String(getSelection()) is empty while the
+    # dialog holds the focus.
+    selected = page.js("const s = getSelection(); return s.rangeCount ? String(s.getRangeAt(0)) : ''")
+    check(len(selected) > 3 and selected in "'12a' is not a valid integer value.",
+          "part of the message selected with the mouse: %r" % selected)
     expect(page.js("return document.activeElement.textContent"), "OK", "the focus after selecting")
     page.shot("errorbox-selected")
     page.clipboard("")
