@@ -57,6 +57,12 @@ TWebWindow::TWebWindow(const TFormDef& def)
     });
     listeners_.Listen(Document(), "pointerdown", [this](val event) { press_ = event; });
     listeners_.Listen(Document(), "mousedown", [this](val event) { MousePressed(event); });
+    // A press on the resizer goes on to the browser, and WebKit then takes
+    // the focus from the box: it has it back when the frame is let go.
+    listeners_.Listen(Document(), "mouseup", [this](val) {
+        if (resizing_) RestoreFocus();
+        resizing_ = false;
+    });
     // A label takes no focus and gives none to its box.
     listeners_.Listen(client_, "click", [](val event) {
         if (event["target"]["tagName"].as<std::string>() == "LABEL")
@@ -161,8 +167,8 @@ void TWebWindow::MousePressed(val event) {
     // Scroll bars and the frame's resizer are the browser's, and a
     // cancelled press stops the resizer.
     const val place = press_["target"].strictlyEquals(target) ? press_ : event;
-    if (!OnScrollBar(target, place) && !OnResizer(target, place))
-        event.call<void>("preventDefault");
+    resizing_ = OnResizer(target, place);
+    if (!resizing_ && !OnScrollBar(target, place)) event.call<void>("preventDefault");
 }
 
 // The resizer lies over the client area's corner, where a press hits the

@@ -62,5 +62,6 @@ private:
     std::unique_ptr<TWebMenuBar> menuBar_;
     std::size_t focused_ = 0;   // the box that gets the focus back
     val press_ = val::object(); // the last press's pointer event
+    bool resizing_ = false;     // a press on the resizer, until its release
     TListeners listeners_;
 };

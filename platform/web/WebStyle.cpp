@@ -9,7 +9,9 @@ namespace {
 // The classic desktop's colours and edges: the button face of the frame,
 // menus and error box (the system colour ButtonFace), a raised frame, a
 // sunken box, the highlight on a menu's current entry. Labels and boxes
-// take their font and line height from the window.
+// take their font and line height from the window. The client area leaves
+// the frame's resizer its corner: WebKit gives a press there to the
+// scrolling box over it, which resizes nothing.
 constexpr const char* StyleSheet = R"css(
 .form {
   position: absolute; box-sizing: border-box; display: flex; flex-direction: column;
@@ -32,7 +34,11 @@ constexpr const char* StyleSheet = R"css(
   background: ButtonFace; box-shadow: 2px 2px 3px rgb(0 0 0 / 30%);
 }
 .menu > .menuitem { padding: 0 20px; line-height: 17px; white-space: pre; }
-.client { position: relative; flex: 1 1 auto; min-height: 0; overflow: auto; }
+.client {
+  position: relative; flex: 1 1 auto; min-height: 0; overflow: auto;
+  clip-path: polygon(0 0, 100% 0, 100% calc(100% - 12px), calc(100% - 12px) calc(100% - 12px),
+                     calc(100% - 12px) 100%, 0 100%);
+}
 .label { position: absolute; white-space: pre; user-select: none; }
 .edit {
   position: absolute; box-sizing: border-box; margin: 0; padding: 2px 0;

@@ -339,25 +339,10 @@ def layout(page, _):
     expect(bars(), [False, False], "scroll bars at the designed size")
     frame = page.element("Form1")
 
-    def drag_corner(width, height, by_x, by_y):
+    def resize(width, height, by_x, by_y):
         # The resizer: the corner of the frame's inside, within its 4 px edge.
         (page.actions().move_to_element_with_offset(frame, width // 2 - 9, height // 2 - 9)
          .click_and_hold().move_by_offset(by_x, by_y).release().perform())
-
-    def resize(width, height, by_x, by_y):
-        if page.browser.engine == "webkit":
-            drag_corner(width, height, by_x // 4, by_y // 4)
-            expect(page.js("const r = arguments[0].getBoundingClientRect();"
-                           " return [r.width, r.height]", frame), [width, height],
-                   "WebKit: the frame after a drag on its corner")
-            # WebKit hit-tests the frame's resize corner as the client area's
-            # (a scrolling box of its own, over it), which takes no resizing: a
-            # fault of the page there, the size set here as the corner would.
-            page.js("arguments[0].style.width = arguments[1] + 'px';"
-                    " arguments[0].style.height = arguments[2] + 'px'",
-                    frame, width + by_x, height + by_y)
-            return
-        drag_corner(width, height, by_x, by_y)
     resize(530, 476, -200, -380)
     small = page.js("const r = document.getElementById('Form1').getBoundingClientRect();"
                     "return [r.width, r.height]")
@@ -371,9 +356,11 @@ def layout(page, _):
     page.shot("window-small")
     page.keys(Keys.ESCAPE)
     client = page.element("Form1").find_element(By.CLASS_NAME, "client")
-    page.js("arguments[0].scrollLeft = 1000; arguments[0].scrollTop = 1000", client)
-    expect(page.js("const c = arguments[0]; return [c.scrollLeft + c.clientWidth, c.scrollTop"
-                   " + c.clientHeight]", client), [481, 373], "the controls' extent")
+    # Scrolled and read at once: WebKit brings the focused box back into view
+    # in a frame after the focus came back to it.
+    expect(page.js("const c = arguments[0]; c.scrollLeft = 1000; c.scrollTop = 1000;"
+                   " return [c.scrollLeft + c.clientWidth, c.scrollTop + c.clientHeight]",
+                   client), [481, 373], "the controls' extent")
     resize(int(small[0]), int(small[1]), 200, 380)
     expect(bars(), [False, False], "scroll bars after enlarging again")
     expect(page.active(), "edit1", "the focus after resizing")
@@ -756,8 +743,7 @@ def pointer(page, _):
         corner = page.js("const r = arguments[0].getBoundingClientRect();"
                          "return [r.right - 4, r.bottom - 4]", frame)
         x, y = last(corner[0] - 2), last(corner[1] - 2)
-        # (WebKit: the corner takes no resizing, see layout.)
-        for step, size in ((-100, [430, 376]), (100, [530, 476])) if page.browser.engine != "webkit" else ():
+        for step, size in ((-100, [430, 376]), (100, [530, 476])):
             page.drag(x, y, x + step, y + step)
             x, y = x + step, y + step
             expect(page.js("const r = arguments[0].getBoundingClientRect();"
