@@ -6,7 +6,10 @@
 execute_script, find_element, ActionChains, window size, screenshots,
 switch_to.frame); `console()` gives the console's messages, `viewport()`,
 `mouse()`, `insert_text()` and `clipboard()` what each engine offers for
-them. Each browser has a private profile, home and temporary folder under
+them. The page's viewport is set by `viewport()` alike in every engine;
+`driver.set_window_size` is each driver's own (Chromium's viewport stays as
+`viewport()` set it, WebKit's window includes MiniBrowser's own, Firefox's
+is the viewport). Each browser has a private profile, home and temporary folder under
 `work`, no network, and is ended by close() or on leaving a with block.
 
 - Chromium: headless, through chromedriver; the viewport, device scale and
@@ -529,6 +532,10 @@ class BiDiDriver:
         elif command == Command.GET_ELEMENT_ATTRIBUTE:
             return {"value": self.execute_script("return arguments[0].getAttribute(arguments[1])",
                                                  WebElement(self, params["id"]), params["name"])}
+        elif command in (Command.GET_ELEMENT_TEXT, Command.GET_ELEMENT_TAG_NAME):
+            return {"value": self.execute_script(
+                "return arguments[1] ? arguments[0].innerText : arguments[0].localName",
+                WebElement(self, params["id"]), command == Command.GET_ELEMENT_TEXT)}
         elif command == Command.GET_ELEMENT_PROPERTY:
             return {"value": self.execute_script("return arguments[0][arguments[1]]",
                                                  WebElement(self, params["id"]), params["name"])}
