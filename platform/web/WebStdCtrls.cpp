@@ -5,8 +5,8 @@
 #include "WebStyle.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 
 namespace {
 bool IsHistory(const val& event) {
