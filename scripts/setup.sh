@@ -42,8 +42,12 @@ TEST_PACKAGES=(
     # (the installer's pictures come from imagemagick, in HEADLESS_PACKAGES)
     locales # the definitions a Hungarian locale of the test's own is made from
     # the page for web browsers: Emscripten, the window's font subset into
-    # it, and headless Chromium driven through its driver
+    # it, and the page's tests in three engines: headless Chromium through
+    # its driver, Firefox ESR over WebDriver BiDi (python3-trio-websocket)
+    # and WebKitGTK through its driver, both on the private X server of
+    # HEADLESS_PACKAGES (xvfb, openbox, xdotool, xclip above)
     emscripten python3-fonttools chromium chromium-driver python3-selenium
+    python3-trio-websocket firefox-esr webkit2gtk-driver
 )
 
 # Installs those of the given packages that are missing (as root), or says

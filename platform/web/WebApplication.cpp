@@ -121,8 +121,17 @@ TWebErrorBox::TWebErrorBox()
     // A press on the message focuses the dialog itself: OK has the focus
     // back when the mouse button is released, wherever (at the press, no
     // selection would start).
+    // WebKit drops the selection when the button takes the focus: it is put
+    // back.
     listeners_.Listen(Document(), "mouseup", [this](val) {
-        if (IsOpen()) button_.call<void>("focus");
+        if (!IsOpen()) return;
+        const val selection = val::global("getSelection")();
+        const val range = selection["rangeCount"].as<int>() > 0
+                              ? selection.call<val>("getRangeAt", 0)
+                              : val::null();
+        button_.call<void>("focus");
+        if (!range.isNull() && selection["rangeCount"].as<int>() == 0)
+            selection.call<void>("addRange", range);
     });
     // The page's copy while the box is up is the box's, whatever is
     // selected, as on the desktop.

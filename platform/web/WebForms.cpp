@@ -81,6 +81,12 @@ TWebWindow::TWebWindow(const TFormDef& def)
     listeners_.Listen(val::global("window"), "blur", [this](val) { active_ = false; });
     listeners_.Listen(Document(), "pointerdown", [this](val event) { press_ = event; });
     listeners_.Listen(Document(), "mousedown", [this](val event) { MousePressed(event); });
+    // A press on the resizer goes on to the browser, and WebKit then takes
+    // the focus from the box: it has it back when the frame is let go.
+    listeners_.Listen(Document(), "mouseup", [this](val) {
+        if (resizing_) RestoreFocus();
+        resizing_ = false;
+    });
     // A label takes no focus and gives none to its box.
     listeners_.Listen(client_, "click", [](val event) {
         if (event["target"]["tagName"].as<std::string>() == "LABEL")
@@ -289,8 +295,8 @@ void TWebWindow::MousePressed(val event) {
     // Scroll bars and the frame's resizer are the browser's, and a
     // cancelled press stops the resizer.
     const val place = press_["target"].strictlyEquals(target) ? press_ : event;
-    if (!OnScrollBar(target, place) && !OnResizer(target, place))
-        event.call<void>("preventDefault");
+    resizing_ = OnResizer(target, place);
+    if (!resizing_ && !OnScrollBar(target, place)) event.call<void>("preventDefault");
     // A press anywhere on the window activates it, with the focus in the box
     // it remembers: a cancelled press gives the focus to nothing, and in a
     // frame it would stay with the host page.
@@ -302,7 +308,16 @@ void TWebWindow::MousePressed(val event) {
 // under the title bar.
 bool TWebWindow::OnResizer(const val& target, const val& place) const {
     if (!target.strictlyEquals(frame_)) return false;
-    const double x = place["offsetX"].as<double>(), y = place["offsetY"].as<double>();
-    return x >= 0 && x < frame_["clientWidth"].as<double>() &&
-           y >= client_["offsetTop"].as<double>() && y < frame_["clientHeight"].as<double>();
+    // The offsets from the frame's padding edge. WebKit counts them from the
+    // border edge: the client coordinates tell which.
+    const auto number = [](const val& v, const char* name) { return v[name].as<double>(); };
+    const double border = number(frame_, "clientLeft");
+    const bool fromBorder = number(place, "clientX") -
+                                number(frame_.call<val>("getBoundingClientRect"), "left") -
+                                number(place, "offsetX") <
+                            border / 2;
+    const double x = number(place, "offsetX") - (fromBorder ? border : 0);
+    const double y = number(place, "offsetY") - (fromBorder ? number(frame_, "clientTop") : 0);
+    return x >= 0 && x < number(frame_, "clientWidth") && y >= number(client_, "offsetTop") &&
+           y < number(frame_, "clientHeight");
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 bool IsHistory(const val& event) {
@@ -36,11 +37,39 @@ bool IsUndoKey(const val& event) {
 } // namespace
 
 TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def)
-    : window_(window), element_(CreateElement("label", "label")) {
+    : window_(window), element_(CreateElement("label", "label")), caption_(def.Caption),
+      designedWidth_(def.Width) {
     element_.set("id", def.Name);
     element_.set("textContent", def.Caption);
     SetBounds({def.Left, def.Top, def.Width, def.Height});
     parent.call<void>("append", element_);
+    Fit();
+    // Measured again once the faces still loading have come. WebKit tells no
+    // FontFaceSet listener: only its ready promise settles, and it calls the
+    // label's own dispatchEvent, bound to an event of ours.
+    listeners_.Listen(element_, "tetelek-fonts", [this](val) { Fit(); });
+    const val ready = val::global("Event").new_(std::string("tetelek-fonts"));
+    Document()["fonts"]["ready"].call<void>(
+        "then", element_["dispatchEvent"].call<val>("bind", element_, ready));
+}
+
+// Where the face's glyphs come out wider than the designed caption, the
+// caption is drawn condensed to its designed width, so that it ends where
+// the design has it, clear of its box: WebKit rounds each glyph's advance to
+// a whole pixel at the window's size, up to 16 px more on a caption, and the
+// face's hinting, which would mend most of it, weighs 12 KB in the page.
+void TWebLabel::Fit() {
+    std::string spacing;
+    if (Text() == caption_ && !caption_.empty()) {
+        const double over = FreshTextWidth(window_.Font(), caption_) - designedWidth_;
+        // In thousandths of a pixel, written out by hand: formatting a double
+        // would bring printf's floating point into the page, and WebKit
+        // rounds a calc() of a letter spacing to whole pixels.
+        const long step = std::lround(over * 1000 / element_["textContent"]["length"].as<double>());
+        const std::string thousandths = std::to_string(1000 + step % 1000).substr(1);
+        if (step > 0) spacing = "-" + std::to_string(step / 1000) + "." + thousandths + "px";
+    }
+    element_["style"].set("letterSpacing", spacing);
 }
 
 std::string TWebLabel::Text() const {
@@ -49,6 +78,7 @@ std::string TWebLabel::Text() const {
 
 void TWebLabel::SetText(const std::string& text) {
     element_.set("textContent", text);
+    Fit();
 }
 
 void TWebLabel::SetBounds(const TBounds& bounds) {

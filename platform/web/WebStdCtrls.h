@@ -16,7 +16,8 @@ class TWebWindow;
 // A <label>; the window's NameBox makes its caption a box's accessible
 // name. The browser sizes it to its caption in the window's font, so that
 // a face still loading when the layout is made cannot cut it: SetBounds
-// places it, and the size it keeps is what Extent measured.
+// places it, and the size it keeps is what Extent measured. Its designed
+// caption never ends past its designed width.
 class TWebLabel : public TNativeLabel {
 public:
     TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def);
@@ -30,9 +31,14 @@ public:
     TBounds Extent(const std::string& text) const override;
 
 private:
+    void Fit();
+
     const TWebWindow& window_;
     val element_;
     TBounds bounds_;
+    std::string caption_; // as designed, with its width
+    int designedWidth_;
+    TListeners listeners_;
 };
 
 // An <input type="text">: the browser's own single-line box, with its

@@ -21,7 +21,9 @@ namespace {
 // the highlighted entries opt out of its text backplate, which drew their
 // text in black on the black of the plate. With a coarse pointer (a finger)
 // the title bar, the menu bar and menu rows are at least 24 px tall, the
-// window's own layout staying as designed.
+// window's own layout staying as designed. The client area leaves the
+// frame's resizer its corner: WebKit gives a press there to the scrolling
+// box over it, which resizes nothing.
 constexpr const char* StyleSheet = R"css(
 :root {
   --face: ButtonFace; --text: CanvasText; --field: Field; --field-text: FieldText;
@@ -77,7 +79,11 @@ constexpr const char* StyleSheet = R"css(
   background: var(--face); box-shadow: 2px 2px 3px rgb(0 0 0 / 30%);
 }
 .menu > .menuitem { padding: 0 20px; line-height: 17px; white-space: pre; }
-.client { position: relative; flex: 1 1 auto; min-height: 0; overflow: auto; }
+.client {
+  position: relative; flex: 1 1 auto; min-height: 0; overflow: auto;
+  clip-path: polygon(0 0, 100% 0, 100% calc(100% - 12px), calc(100% - 12px) calc(100% - 12px),
+                     calc(100% - 12px) 100%, 0 100%);
+}
 .label { position: absolute; white-space: pre; user-select: none; }
 .edit {
   position: absolute; box-sizing: border-box; margin: 0; padding: 2px 0;
@@ -298,6 +304,12 @@ val MeasuringContext(const std::string& font) {
 int TextWidth(const std::string& font, const std::string& text) {
     const val metrics = MeasuringContext(font).call<val>("measureText", text);
     return static_cast<int>(std::lround(metrics["width"].as<double>()));
+}
+
+double FreshTextWidth(const std::string& font, const std::string& text) {
+    val context = CreateElement("canvas").call<val>("getContext", std::string("2d"));
+    context.set("font", font);
+    return context.call<val>("measureText", text)["width"].as<double>();
 }
 
 int TextHeight(const std::string& font) {

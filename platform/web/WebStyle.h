@@ -22,4 +22,7 @@ void FollowSystemColours(TListeners& listeners);
 // lays out nothing of the page. A face still loading measures as the
 // fallback the browser shows meanwhile.
 int TextWidth(const std::string& font, const std::string& text);
+// The same, not rounded, on a canvas of its own: WebKit's canvas keeps the
+// face it found for a font the first time, the fallback while it loaded.
+double FreshTextWidth(const std::string& font, const std::string& text);
 int TextHeight(const std::string& font);

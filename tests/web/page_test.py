@@ -1,12 +1,19 @@
 #!/usr/bin/python3
-"""tetelek.html in headless Chromium, driven as a person drives it (real key
-and mouse events through chromedriver) and read as a screen reader reads it
-(the accessibility tree over the DevTools protocol).
+"""tetelek.html in Chromium, Firefox ESR and WebKitGTK, driven as a person
+drives it (real key and mouse events through each engine's WebDriver) and, in
+Chromium, read as a screen reader reads it (the accessibility tree over the
+DevTools protocol).
 
-    page_test.py PAGE WORK GROUP
+    page_test.py PAGE WORK GROUP [ENGINE]
 
-GROUP is one of the groups below. The page is copied alone into a folder of
-WORK and opened from there (file://); screenshots go to WORK.
+GROUP is one of the groups below, ENGINE chromium (the default), firefox or
+webkit. The page is copied alone into a folder of WORK and opened from there
+(file://); screenshots go to WORK.
+
+What only the DevTools protocol can send (an input method's composition, a
+drop from another program, an editing command without a key, a burst of
+input within one frame) and the accessibility tree are checked in Chromium
+alone; everything else in every engine.
 """
 import functools
 import http.server
@@ -14,6 +21,7 @@ import itertools
 import json
 import math
 import os
+import re
 import shutil
 import sys
 import threading
@@ -71,6 +79,7 @@ MENUS = [
 ]
 ENTRY = {e[0]: (bar[2], e[2], e[3]) for bar in MENUS for e in bar[3]}
 ISOLATES = dict.fromkeys(map(ord, "\u2068\u2069"))
+WEBKIT_CAP = 524288  # the characters WebKit keeps in a text box
 
 
 def key_events(key, code, vk, modifiers=0, text=None):
@@ -142,7 +151,7 @@ class Page:
     log = []
 
     def errors(self):
-        self.log += self.driver.get_log("browser")
+        self.log += self.browser.console()
         return [e for e in self.log if e["level"] in ("SEVERE", "WARNING")]
 
     def js(self, script, *args):
@@ -174,6 +183,18 @@ class Page:
          .key_up(Keys.SHIFT).key_up(Keys.ALT).perform())
 
     def click(self, ident):
+        if self.browser.engine == "webkit":
+            # WebKit's driver moves onto no element another covers (the error box's
+            # backdrop): a click at its middle, as a person's, instead.
+            # Two clicks at one place in quick succession are a double click
+            # there: each click lands 3 px to the other side of the middle.
+            self.side = -getattr(self, "side", 3)
+            x, y = self.js("const r = document.getElementById(arguments[0])"
+                           ".getBoundingClientRect(); return [r.left + r.width / 2"
+                           " + Math.min(arguments[1], r.width / 4), r.top + r.height / 2]",
+                           ident, self.side)
+            self.press_at(x, y)
+            return
         self.actions().move_to_element(self.element(ident)).click().perform()
 
     def type_into(self, box, text):
@@ -200,13 +221,12 @@ class Page:
     def drag(self, x, y, to_x, to_y):
         """The left button pressed at a place of the page in CSS pixels (a fraction of one
         where a device pixel starts within it) and released at another."""
-        mouse = lambda kind, x, y, **more: self.browser.cdp(  # noqa: E731
-            "Input.dispatchMouseEvent", type=kind, x=x, y=y, **more)
-        mouse("mouseMoved", x, y)
-        mouse("mousePressed", x, y, button="left", clickCount=1)
+        mouse = self.browser.mouse
+        mouse("move", x, y)
+        mouse("down", x, y)
         if (to_x, to_y) != (x, y):
-            mouse("mouseMoved", to_x, to_y, button="left", buttons=1)
-        mouse("mouseReleased", to_x, to_y, button="left", clickCount=1)
+            mouse("move", to_x, to_y)
+        mouse("up", to_x, to_y)
 
     def tap(self, target):
         """A finger's tap in the middle of an element, or of the one of that id."""
@@ -266,14 +286,12 @@ class Page:
                                                                       "surrogatepass")
 
     def clipboard(self, text=None):
-        """The clipboard's text, read (or written) by the page with the
-        permission granted over CDP."""
-        self.browser.cdp("Browser.grantPermissions",
-                         permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
-        return self.driver.execute_async_script(
-            "const done = arguments[1], clip = navigator.clipboard;"
-            "(arguments[0] === null ? clip.readText() : clip.writeText(arguments[0]))"
-            ".then(done, e => done('error: ' + e))", text)
+        """The clipboard's text, read (or written)."""
+        return self.browser.clipboard(text)
+
+    @property
+    def chromium(self):
+        return self.browser.engine == "chromium"
 
     def click_ok(self):
         self.actions().move_to_element(
@@ -285,6 +303,11 @@ class Page:
                 if not n.get("ignored")]
 
     def shot(self, name):
+        # Once the page's face has come and been drawn: WebKit draws the text
+        # invisible until then.
+        self.driver.execute_async_script(
+            "const done = arguments[0]; document.fonts.ready.then(() =>"
+            " requestAnimationFrame(() => requestAnimationFrame(() => done())))")
         self.driver.save_screenshot(os.path.join(self.work, name + ".png"))
 
     # The system's colours a browser can be given while it runs: Chromium's
@@ -357,6 +380,14 @@ def layout(page, _):
         # The designed captions within 2 px of the classic face's widths.
         if name in DESIGNED_LABELS:
             check(abs(rect[2] - width) <= 2, "%s is %d px wide, designed %d" % (name, rect[2], width))
+        # Each caption, as drawn, ends at most 1 px past its box's left edge
+        # (WebKit's rounded glyph advances once ran six of them up to 16 px under).
+        over = page.js("const r = document.createRange(); r.selectNodeContents("
+                       "document.getElementById(arguments[0]));"
+                       "return r.getBoundingClientRect().right -"
+                       " document.getElementById(arguments[1]).getBoundingClientRect().left",
+                       name, box)
+        check(over <= 1, "%s ends %.1f px past the left edge of %s" % (name, over, box))
     for name, left, top, width in BOXES:
         rect = page.js("const e = document.getElementById(arguments[0]);"
                        "const s = getComputedStyle(e);"
@@ -382,9 +413,12 @@ def layout(page, _):
                        "return [c.scrollWidth > c.clientWidth, c.scrollHeight > c.clientHeight]")
     expect(bars(), [False, False], "scroll bars at the designed size")
     frame = page.element("Form1")
-    # The resizer: the corner of the frame's inside, within its 4 px edge.
-    (page.actions().move_to_element_with_offset(frame, 530 // 2 - 9, 476 // 2 - 9)
-     .click_and_hold().move_by_offset(-200, -380).release().perform())
+
+    def resize(width, height, by_x, by_y):
+        # The resizer: the corner of the frame's inside, within its 4 px edge.
+        (page.actions().move_to_element_with_offset(frame, width // 2 - 9, height // 2 - 9)
+         .click_and_hold().move_by_offset(by_x, by_y).release().perform())
+    resize(530, 476, -200, -380)
     small = page.js("const r = document.getElementById('Form1').getBoundingClientRect();"
                     "return [r.width, r.height]")
     check(small[0] < 400 and small[1] < 150, "the frame was resized by its corner: %r" % small)
@@ -397,11 +431,12 @@ def layout(page, _):
     page.shot("window-small")
     page.keys(Keys.ESCAPE)
     client = page.element("Form1").find_element(By.CLASS_NAME, "client")
-    page.js("arguments[0].scrollLeft = 1000; arguments[0].scrollTop = 1000", client)
-    expect(page.js("const c = arguments[0]; return [c.scrollLeft + c.clientWidth, c.scrollTop"
-                   " + c.clientHeight]", client), [481, 373], "the controls' extent")
-    (page.actions().move_to_element_with_offset(frame, small[0] // 2 - 9, small[1] // 2 - 9)
-     .click_and_hold().move_by_offset(200, 380).release().perform())
+    # Scrolled and read at once: WebKit brings the focused box back into view
+    # in a frame after the focus came back to it.
+    expect(page.js("const c = arguments[0]; c.scrollLeft = 1000; c.scrollTop = 1000;"
+                   " return [c.scrollLeft + c.clientWidth, c.scrollTop + c.clientHeight]",
+                   client), [481, 373], "the controls' extent")
+    resize(int(small[0]), int(small[1]), 200, 380)
     expect(bars(), [False, False], "scroll bars after enlarging again")
     expect(page.active(), "edit1", "the focus after resizing")
 
@@ -526,7 +561,9 @@ def errorbox_copy(page):
     text = page.element("errorbox-text")
     (page.actions().move_to_element_with_offset(text, -text.size["width"] // 2 + 1, 0)
      .click_and_hold().move_by_offset(60, 0).release().perform())
-    selected = page.js("return String(getSelection())")
+    # Read by its range: Firefox's String(getSelection()) is empty while the
+    # dialog holds the focus.
+    selected = page.js("const s = getSelection(); return s.rangeCount ? String(s.getRangeAt(0)) : ''")
     check(len(selected) > 3 and selected in "'12a' is not a valid integer value.",
           "part of the message selected with the mouse: %r" % selected)
     expect(page.js("return document.activeElement.textContent"), "OK", "the focus after selecting")
@@ -643,7 +680,7 @@ def text_under_menu(page):
     """While a menu is open, what an input method composes or commits reaches no box
     beneath, nor do letters that choose nothing or undo: the menu stays on the entry the
     keys left it on, and the box gets the focus back with its caret."""
-    cdp = page.browser.cdp
+    cdp = page.browser.cdp if page.chromium else None
     cases = [
         ("a composition", lambda: cdp("Input.imeSetComposition", text="x", selectionStart=1,
                                       selectionEnd=1)),
@@ -654,6 +691,8 @@ def text_under_menu(page):
         ("letters that choose nothing", lambda: page.keys("xq")),
         ("Ctrl+Z", lambda: page.chord(Keys.CONTROL, "z")),
     ]
+    if not page.chromium:  # an input method's events come over DevTools only
+        cases = cases[3:]
     page.type_into("Edit2", "10")
     page.choose("eldontes1")
     expect(page.value("Edit3"), "nincs ilyen elem", "the decision on 10")
@@ -734,7 +773,8 @@ def pointer(page, _):
     # after the menu the next keys opened.
     page.type_into("Edit2", "")
     page.type_into("Edit10", "1")
-    for closing in ("Enter", "Escape"):
+    # The burst needs DevTools: other engines' drivers wait for each event.
+    for closing in ("Enter", "Escape") if page.chromium else ():
         page.type_into("Edit4", "")
         page.type_into("Edit12", "")
         page.actions().move_to_element(page.element("tobbtomb1")).perform()
@@ -753,9 +793,9 @@ def pointer(page, _):
     # there, where a mouse event's place, rounded to whole CSS pixels, falls
     # past it.
     frame = page.element("Form1")
-    for scale in (1, 1.25, 1.5):
-        page.browser.cdp("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-                         deviceScaleFactor=scale, mobile=False)
+    # WebKitGTK's driver sets no device scale: 100 % alone there.
+    for scale in page.browser.scales:
+        page.browser.viewport(WIDTH, HEIGHT, scale)
         page.click("Edit3")
         for what, x, y in beside_boxes(page, scale):
             page.press_at(x, y)
@@ -795,8 +835,7 @@ def pointer(page, _):
                    "the frame resized by its corner at %d %%" % (scale * 100))
         expect(page.active(), "Edit9", "the focus after resizing at %d %%" % (scale * 100))
         page.shot("pointer-%d" % (scale * 100))
-    page.browser.cdp("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-                     deviceScaleFactor=1, mobile=False)
+    page.browser.viewport(WIDTH, HEIGHT)
 
 
 def accessibility(page, _):
@@ -841,7 +880,7 @@ def longinput(page, _):
     it shows the message's two ends with the count left out between, in a
     box inside the page, and copies the whole message; the page goes on."""
     page.click("Edit2")
-    page.browser.cdp("Input.insertText", text="9" * 200)
+    page.browser.insert_text("9" * 200)
     page.choose("megszamlalas1")
     text = page.js("return document.getElementById('errorbox-text').textContent").translate(ISOLATES)
     expect(text, "'" + "9" * 200 + "' is not a valid integer value.", "200 digits shown whole")
@@ -849,14 +888,24 @@ def longinput(page, _):
     page.chord(Keys.CONTROL, "a")
     page.keys(Keys.DELETE)
     megabyte = "12345678" * (1 << 17)
-    page.browser.cdp("Input.insertText", text=megabyte)
-    expect(page.js("return document.getElementById('Edit2').value.length"), len(megabyte),
+    page.browser.insert_text(megabyte)
+    # WebKit keeps the first 524 288 characters of what comes into a box: its own cap.
+    kept = megabyte[:WEBKIT_CAP] if page.browser.engine == "webkit" else megabyte
+    expect(page.js("return document.getElementById('Edit2').value.length"), len(kept),
            "the box's length")
     page.choose("megszamlalas1")
     check(page.dialog_open(), "the error box is up")
     text = page.js("return document.getElementById('errorbox-text').textContent").translate(ISOLATES)
     check(len(text) < 3200 and text.startswith("'1234") and " characters left out " in text and
-          text.endswith("5678' is not a valid integer value."), "the shortened message: %r" % text[:200])
+          text.endswith(kept[-4:] + "' is not a valid integer value."),
+          "the shortened message: %r" % text[:200])
+    # The count left out is that of what the box kept: the two ends shown and
+    # the count make up the whole message, but for the marks between.
+    left_out = re.search(r"(\d+) characters left out ", text)
+    shown = sum(c.isdigit() for c in text) - len(left_out[1]) if left_out else 0
+    check(left_out and int(left_out[1]) == len(kept) - shown,
+          "the count left out of the box's %d characters: %r, %d digits shown"
+          % (len(kept), left_out and left_out[0], shown))
     inside = page.js("const r = document.querySelector('dialog').getBoundingClientRect();"
                      "return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight")
     check(inside, "the error box inside the page")
@@ -864,7 +913,7 @@ def longinput(page, _):
     page.chord(Keys.CONTROL, "c")
     copied = page.clipboard()
     rule = "-" * 27 + "\n"
-    check(copied == rule + "tetelek\n" + rule + "'" + megabyte + "' is not a valid integer value.\n"
+    check(copied == rule + "tetelek\n" + rule + "'" + kept + "' is not a valid integer value.\n"
           + rule + "OK\n" + rule, "Ctrl+C copies the whole message: %d characters, %r"
           % (len(copied), copied[:100]))
     page.keys(Keys.ENTER)
@@ -905,7 +954,7 @@ def editing(page, _):
     after("Ctrl+Shift+Z", "Edit2", Edit2="12")
     # The page's own undo, as the context menu gives it: the editing command,
     # here sent with a key that is no shortcut (CDP).
-    for text in ("", "12"):
+    for text in ("", "12") if page.chromium else ():
         page.browser.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="F24", code="F24",
                          windowsVirtualKeyCode=135, commands=["undo"])
         page.browser.cdp("Input.dispatchKeyEvent", type="keyUp", key="F24", code="F24",
@@ -931,14 +980,16 @@ def editing(page, _):
     page.chord(Keys.CONTROL, "z")
     after("the cut undone", "Edit10", Edit10="56")
     expect(page.selection("Edit10"), [0, 2], "the cut text back selected")
-    # An input method's composition is typing like any.
+    # An input method's composition is typing like any (its events come
+    # over DevTools only).
     page.click("Edit13")
-    page.browser.cdp("Input.imeSetComposition", text="k", selectionStart=1, selectionEnd=1)
-    page.browser.cdp("Input.imeSetComposition", text="ka", selectionStart=2, selectionEnd=2)
-    page.browser.cdp("Input.insertText", text="\u304b")
-    after("a composition committed", "Edit13", Edit13="\u304b")
-    page.chord(Keys.CONTROL, "z")
-    after("the composition undone", "Edit13", Edit13="")
+    if page.chromium:
+        page.browser.cdp("Input.imeSetComposition", text="k", selectionStart=1, selectionEnd=1)
+        page.browser.cdp("Input.imeSetComposition", text="ka", selectionStart=2, selectionEnd=2)
+        page.browser.cdp("Input.insertText", text="\u304b")
+        after("a composition committed", "Edit13", Edit13="\u304b")
+        page.chord(Keys.CONTROL, "z")
+        after("the composition undone", "Edit13", Edit13="")
     # What the program or a script wrote cannot be undone.
     page.type_into("Edit2", "3")
     page.choose("megszamlalas1")
@@ -984,13 +1035,8 @@ def paste(page, _):
     ending at CR, LF or a NUL; undo takes them back; the command reads what
     the box kept."""
     ordered, _, _ = revealed_sequence(page)
-    page.browser.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite",
-                                                              "clipboardSanitizedWrite"])
-
     def copied(text):
-        expect(page.driver.execute_async_script(
-            "navigator.clipboard.writeText(arguments[0]).then(() => arguments[1]('ok'),"
-            " e => arguments[1](String(e)))", text), "ok", "the clipboard takes %r" % text)
+        expect(page.clipboard(text), "ok", "the clipboard takes %r" % text)
 
     # pasted | the box holds
     for pasted, kept in (("7\n8", "7"), ("12\r\n34\n56", "12"), ("\n7", ""), ("1\x002", "1"),
@@ -1026,7 +1072,10 @@ def paste(page, _):
     page.chord(Keys.CONTROL, "z")
     expect(page.value("Edit2"), "\ufeff9", "its paste undone and redone")
 
-    # Dropped from elsewhere at either end of the box's text.
+    # Dropped from elsewhere at either end of the box's text: a drop from
+    # another program comes over DevTools only.
+    if not page.chromium:
+        return
     rect = page.js("const r = document.getElementById('Edit2').getBoundingClientRect();"
                    "return [r.left, r.right, r.top + r.height / 2]")
     for x, dropped, kept in ((rect[0] + 3, "12\r\n34", "12ab"), (rect[1] - 3, "7\n8", "ab7")):
@@ -1530,13 +1579,13 @@ GROUPS = {f.__name__: f for f in (opening, layout, commands, errorbox, keyboard,
                                    screens, colours, framed)}
 
 
-def main(page_file, work, group):
+def main(page_file, work, group, engine="chromium"):
     shutil.rmtree(work, ignore_errors=True)
     folder = os.path.join(work, "alone")
     os.makedirs(folder)
     alone = os.path.join(folder, "tetelek.html")
     shutil.copy(page_file, alone)
-    with Browser(work) as browser:
+    with Browser(work, engine) as browser:
         page = Page(browser, work)
         try:
             page.open(alone)
@@ -1545,7 +1594,7 @@ def main(page_file, work, group):
         except Exception as error:  # a driver's error is a failure like any
             page.shot("failure")
             check(False, "%s: %s" % (type(error).__name__, error))
-    print("%s: %s" % (group, "failed" if failures else "passed"))
+    print("%s in %s: %s" % (group, engine, "failed" if failures else "passed"))
     return 1 if failures else 0
 
 
