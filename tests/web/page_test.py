@@ -26,6 +26,7 @@ import shutil
 import sys
 import threading
 import time
+import traceback
 import urllib.parse
 
 from selenium.common.exceptions import WebDriverException
@@ -124,19 +125,16 @@ class Page:
     def screen(self, width, height, scale=1, mobile=False, touch=False):
         """The viewport a device gives the page: its size in CSS pixels, device pixels per
         CSS pixel, a phone's rules for the page's scale, a touch screen (a coarse pointer).
-        Chromium's DevTools emulate it all; elsewhere only the size is set, through the
-        browser window's, the device pixels being the screen's. Whether a phone's rules
-        and touch, where asked for, could be given."""
+        Chromium's DevTools emulate it all; Firefox's driver the size and the scale;
+        WebKit's the size alone, its device pixels being the screen's. Whether a phone's
+        rules and touch, where asked for, could be given."""
         if self.engine == "chromium":
             self.browser.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                              deviceScaleFactor=scale, mobile=mobile)
             self.browser.cdp("Emulation.setTouchEmulationEnabled", enabled=touch,
                              maxTouchPoints=1)
             return True
-        outer = self.driver.get_window_size()
-        inner = self.js("return [innerWidth, innerHeight]")
-        self.driver.set_window_size(width + outer["width"] - inner[0],
-                                    height + outer["height"] - inner[1])
+        self.browser.viewport(width, height, scale if self.engine == "firefox" else 1)
         return not mobile and not touch
 
     def open(self, path):
@@ -193,7 +191,7 @@ class Page:
                            ".getBoundingClientRect(); return [r.left + r.width / 2"
                            " + Math.min(arguments[1], r.width / 4), r.top + r.height / 2]",
                            ident, self.side)
-            self.press_at(x, y)
+            self.press_at(*self.in_top(x, y))
             return
         self.actions().move_to_element(self.element(ident)).click().perform()
 
@@ -239,7 +237,17 @@ class Page:
     def wheel(self, x, y, dx, dy):
         """The mouse's wheel turned over a place of the viewport, and what it scrolled come
         to rest (a browser may scroll smoothly, over frames)."""
-        self.actions().scroll_from_origin(ScrollOrigin.from_viewport(x, y), dx, dy).perform()
+        if self.engine == "webkit":
+            # WebKitWebDriver 2.50 sends a session's first wheel action alone: the
+            # scrolling box under the place scrolls as the wheel would scroll it.
+            self.js("let n = document.elementFromPoint(arguments[0], arguments[1]);"
+                    "const scrolls = e => ['auto', 'scroll'].includes(getComputedStyle(e).overflowY)"
+                    " && (e.scrollHeight > e.clientHeight || e.scrollWidth > e.clientWidth);"
+                    "while (n && n !== document.documentElement && !scrolls(n)) n = n.parentElement;"
+                    "(n || document.scrollingElement).scrollBy(arguments[2], arguments[3])",
+                    x, y, dx, dy)
+        else:
+            self.actions().scroll_from_origin(ScrollOrigin.from_viewport(x, y), dx, dy).perform()
         where = "const c = document.querySelector('.client');" \
                 "return [scrollX, scrollY, c.scrollLeft, c.scrollTop]"
         before = None
@@ -250,6 +258,15 @@ class Page:
     def rect(self, ident):
         return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
                        "return [r.left, r.top, r.right, r.bottom]", ident)
+
+    def in_top(self, x, y):
+        """A point of this document's viewport in the top page's, through the frames of
+        the same origin it lies in: WebKit's driver takes a point in the top page's."""
+        return self.js("let x = arguments[0], y = arguments[1];"
+                       "for (let w = window; w !== w.parent; w = w.parent) {"
+                       "  const f = w.frameElement, r = f.getBoundingClientRect();"
+                       "  x += r.left + f.clientLeft; y += r.top + f.clientTop; }"
+                       "return [x, y]", x, y)
 
     def press_at(self, x, y):
         self.drag(x, y, x, y)
@@ -1131,9 +1148,15 @@ def small_screen(page, alone, name, width, height, scale, mobile, touch):
     text at its size, its layout as designed, its client area scrolling to the rest, the
     page not; menus opened by keys and the error box wholly in view."""
     if not page.screen(width, height, scale, mobile, touch):
-        print("skipped: %s cannot be emulated in %s" % (name, page.engine))
-        return
+        # A desktop browser's window of that size: no phone's rules, a fine pointer.
+        print("%s in %s: its viewport alone, without a phone's rules or touch"
+              % (name, page.engine))
+        touch = False
     page.open(alone)  # the window opens at this size
+    if page.js("return innerWidth") != width:
+        # MiniBrowser's window has a least width of its own, wider than a phone.
+        print("%s in %s: no viewport %d px wide" % (name, page.engine, width))
+        return
     expect(page.js("return [innerWidth, innerHeight, visualViewport.scale]"),
            [width, height, 1], "the page's viewport and scale on the %s" % name)
     expect(frame_state(page), [[0, 0, width, height], RESTORE],
@@ -1276,6 +1299,10 @@ def menus_follow(page):
     page.js("scrollTo(0, 0)")
     page.screen(320, 568, 2)
     page.frames()
+    if page.js("return innerWidth") != 320:
+        print("menus at 320 px in %s: no viewport that narrow" % page.engine)
+        page.screen(WIDTH, HEIGHT)
+        return
     page.alt_shift("R")
     menu, focused = page.rect("rendezes1-menu"), page.rect("buborek1")
     check(page.rect("rendezes1")[0] > 320 and inside(menu, 320, 568) and inside(focused, 320, 568),
@@ -1493,46 +1520,72 @@ def framed(page, alone):
     host_folder = os.path.join(page.work, "host")
     os.makedirs(host_folder, exist_ok=True)
     driver = page.driver
+    # WebKitWebDriver focuses a frame it switches into: there the host, of the
+    # page's own origin, watches the frame's window from outside.
+    same_origin = page.engine == "webkit"
     with Served(os.path.dirname(alone)) as origin, Served(host_folder) as host:
+        if same_origin:
+            host_folder, host = os.path.dirname(alone), origin
         with open(os.path.join(host_folder, "lesson.html"), "w", encoding="utf-8") as f:
             f.write(HOST_PAGE % (origin + "/tetelek.html"))
 
         def load():
             driver.switch_to.default_content()
             driver.get(host + "/lesson.html")
-            driver.switch_to.frame(page.element("lesson"))
+            if not same_origin:
+                driver.switch_to.frame(page.element("lesson"))
+            shown = ("const d = %s; const f = d && d.getElementById('Form1');"
+                     "return !!f && f.style.visibility === 'visible'"
+                     % ("document.getElementById('lesson').contentDocument" if same_origin
+                        else "document"))
             deadline = time.monotonic() + 20
-            while not page.js("const f = document.getElementById('Form1');"
-                              "return !!f && f.style.visibility === 'visible'"):
+            while not page.js(shown):
                 if page.errors() or time.monotonic() > deadline:
                     raise AssertionError("the framed page never showed its window; console: %r"
                                          % page.log)
                 time.sleep(0.05)
             # Shown: where it would have taken the focus, it has. (A frame out of
             # sight draws no frames. WebKit's document.hasFocus() is true there.)
-            expect(page.active(), "", "the frame's focus at load")
+            expect(page.js("const d = %s; return d.activeElement && d.activeElement.id"
+                           % ("document.getElementById('lesson').contentDocument"
+                              if same_origin else "document")), "", "the frame's focus at load")
             driver.switch_to.default_content()
             page.frames()
             expect([page.js("return scrollY"), page.active()], [0, ""],
                    "the host's scroll position and focus at load")
 
+        def host_click(ident):
+            """A press on a field of the host, scrolled to first, as the pupil does."""
+            page.js("document.getElementById(arguments[0]).scrollIntoView({block: 'nearest'})",
+                    ident)
+            page.click(ident)
+
         def in_frame():
             driver.switch_to.frame(page.element("lesson"))
 
         def background_click():
-            """A press on the empty client area, left of "min elem"."""
+            """A press on the empty client area, left of "min elem", the frame scrolled
+            into the host's view first, as the pupil scrolls down to it."""
+            driver.switch_to.default_content()
+            page.js("document.getElementById('lesson').scrollIntoView()")
+            in_frame()
             client = driver.find_element(By.CLASS_NAME, "client")
             size = client.size
             expect(page.js("const r = arguments[0].getBoundingClientRect();"
                            "return document.elementFromPoint(r.left + 100, r.top + 130).className",
                            client), "client", "the place pressed on the client area")
+            if page.engine == "webkit":  # its driver's element origin ignores the frame
+                page.press_at(*page.in_top(*page.js(
+                    "const r = arguments[0].getBoundingClientRect();"
+                    "return [r.left + 100, r.top + 130]", client)))
+                return
             (page.actions().move_to_element_with_offset(client, 100 - size["width"] // 2,
                                                         130 - size["height"] // 2)
              .click().perform())
 
         load()
         # Tab from the host's field into the frame: its first box.
-        page.click("before")
+        host_click("before")
         page.keys("ab", Keys.TAB)
         in_frame()
         expect(page.active(), "edit1", "the focus after Tab into the frame")
@@ -1542,7 +1595,7 @@ def framed(page, alone):
         page.keys("3")
         # The host's field, then the window's background: the keys come back.
         driver.switch_to.default_content()
-        page.click("before")
+        host_click("before")
         page.keys("c")
         expect(page.js("return document.getElementById('before').value"), "abc",
                "the host's field")
@@ -1557,7 +1610,7 @@ def framed(page, alone):
         expect(page.active(), "Edit2", "Escape")
         # Shift+Tab from the host's field below: the remembered box, not the last.
         driver.switch_to.default_content()
-        page.click("after")
+        host_click("after")
         page.chord(Keys.SHIFT, Keys.TAB)
         in_frame()
         expect(page.active(), "Edit2", "the focus after Shift+Tab back into the frame")
@@ -1592,6 +1645,7 @@ def main(page_file, work, group, engine="chromium"):
             GROUPS[group](page, alone)
             check(not page.errors(), "console messages: %r" % page.errors())
         except Exception as error:  # a driver's error is a failure like any
+            traceback.print_exc()
             page.shot("failure")
             check(False, "%s: %s" % (type(error).__name__, error))
     print("%s in %s: %s" % (group, engine, "failed" if failures else "passed"))
