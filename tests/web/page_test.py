@@ -120,7 +120,7 @@ def expect(actual, expected, what):
 class Page:
     def __init__(self, browser, work):
         self.browser, self.driver, self.work = browser, browser.driver, work
-        self.engine = getattr(browser, "engine", "chromium")
+        self.engine = browser.engine
 
     def screen(self, width, height, scale=1, mobile=False, touch=False):
         """The viewport a device gives the page: its size in CSS pixels, device pixels per
@@ -340,13 +340,10 @@ class Page:
     def colour_modes(self):
         """The modes this engine's page can be switched to while it runs; the
         others run in the colours the browser started with."""
-        return list(self.COLOUR_MODES) if self.chromium() else ["as started"]
-
-    def chromium(self):
-        return getattr(self.browser, "engine", "chromium") == "chromium"
+        return list(self.COLOUR_MODES) if self.chromium else ["as started"]
 
     def set_colours(self, mode):
-        if not self.chromium():
+        if not self.chromium:
             return
         self.browser.cdp("Emulation.setEmulatedMedia", features=[
             {"name": name, "value": value} for name, value in self.COLOUR_MODES[mode]])
