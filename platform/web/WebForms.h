@@ -83,6 +83,6 @@ private:
     // A drag of the title bar: its pointer, and where it holds the window.
     val dragPointer_ = val::null();
     double grabX_ = 0, grabY_ = 0;
-    bool resizing_ = false;     // a press on the resizer, until its release
+    bool resizing_ = false; // a press on the resizer, until its release
     TListeners listeners_;
 };
