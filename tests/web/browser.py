@@ -51,15 +51,21 @@ ENGINES = ("chromium", "firefox", "webkit")
 W3C_ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
 
 
-def Browser(work, engine="chromium"):  # noqa: N802: the one name the tests and bench use
-    return {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}[engine](work)
+def Browser(work, engine="chromium", colours="light"):  # noqa: N802: the tests' and bench's name
+    """A browser of `engine` started in the system's `colours`: light, or dark or
+    forced where the engine's class lists it in `colours_at_start` (Chromium
+    switches its colours while it runs, over DevTools)."""
+    kind = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}[engine]
+    if colours != "light" and colours not in kind.colours_at_start:
+        raise ValueError("%s starts in no %s colours" % (engine, colours))
+    return kind(work, colours)
 
 
 def _ends_what_it_started_on_failure(start):
     """A browser that fails to start ends what it started so far."""
-    def wrapped(self, work):
+    def wrapped(self, work, colours="light"):
         try:
-            start(self, work)
+            start(self, work, colours)
         except BaseException:
             self.close()
             raise
@@ -68,6 +74,7 @@ def _ends_what_it_started_on_failure(start):
 
 class _Base:
     engine = None
+    colours_at_start = ()
     # Device scales the engine can be given (the viewport's devicePixelRatio).
     scales = (1,)
 
@@ -204,7 +211,7 @@ class Chromium(_Base):
     scales = (1, 1.25, 1.5)
 
     @_ends_what_it_started_on_failure
-    def __init__(self, work):
+    def __init__(self, work, colours):
         super().__init__(work)
         self.driver = None
         options = webdriver.ChromeOptions()
@@ -304,9 +311,10 @@ class WebKit(_Base):
     """MiniBrowser, WebKitGTK's own browser, through WebKitWebDriver on a
     private X server with a window manager."""
     engine = "webkit"
+    colours_at_start = ("dark",)  # by GTK's theme; WebKitGTK has no forced colours
 
     @_ends_what_it_started_on_failure
-    def __init__(self, work):
+    def __init__(self, work, colours):
         super().__init__(work)
         self.driver = None
         self.x_server()
@@ -318,6 +326,8 @@ class WebKit(_Base):
         os.environ.clear()
         os.environ.update(self.env, GDK_BACKEND="x11",
                           GTK_A11Y="none", NO_AT_BRIDGE="1")
+        if colours == "dark":
+            os.environ["GTK_THEME"] = "Adwaita:dark"
         try:
             self.driver = webdriver.WebKitGTK(executable_path=WEBKITDRIVER, options=options,
                                               service_log_path=os.path.join(work, "webkitdriver.log"))
@@ -629,15 +639,21 @@ class Firefox(_Base):
     """Firefox ESR headful on a private X server with a window manager,
     driven over WebDriver BiDi."""
     engine = "firefox"
+    colours_at_start = ("dark", "forced")
+    COLOUR_PREFS = {"light": {},
+                    "dark": {"ui.systemUsesDarkTheme": 1,
+                             "layout.css.prefers-color-scheme.content-override": 0},
+                    # Never the page's own colours: Firefox's forced colours.
+                    "forced": {"browser.display.document_color_use": 2}}
     scales = (1, 1.25, 1.5)
 
     @_ends_what_it_started_on_failure
-    def __init__(self, work):
+    def __init__(self, work, colours):
         super().__init__(work)
         self.driver = None
         self.x_server()
         with open(os.path.join(self.profile, "user.js"), "w") as prefs:
-            for name, value in FIREFOX_PREFS.items():
+            for name, value in dict(FIREFOX_PREFS, **self.COLOUR_PREFS[colours]).items():
                 prefs.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         self.env.update(MOZ_CRASHREPORTER_DISABLE="1", MOZ_DISABLE_AUTO_SAFE_MODE="1",
                         GDK_BACKEND="x11", MOZ_ENABLE_WAYLAND="0", NO_AT_BRIDGE="1")
