@@ -528,6 +528,11 @@ class BiDiDriver:
         if command == Command.W3C_ACTIONS:
             self.command("input.performActions", context=self.context,
                          actions=self._origins(params["actions"]))
+            # Firefox answers once the events are sent, not handled: a task of the
+            # page after its next frame (or 50 ms, where a frame out of sight draws
+            # none) comes after their handlers, as chromedriver's answer does.
+            self._call("() => new Promise(done => { requestAnimationFrame(() => setTimeout(done));"
+                       " setTimeout(done, 50); })", [], True)
         elif command == Command.W3C_CLEAR_ACTIONS:
             self.command("input.releaseActions", context=self.context)
         elif command == Command.GET_ELEMENT_RECT:
