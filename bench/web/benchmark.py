@@ -1,65 +1,84 @@
 #!/usr/bin/python3
 """tetelek.html beside the plain page (the same window written by hand in
-HTML, no WebAssembly), in one headless Chromium, the two interleaved.
+HTML, no WebAssembly), in Chromium and Firefox, the pages interleaved.
 
-    benchmark.py TETELEK.html PLAIN.html WORK
+    benchmark.py TETELEK.html PLAIN.html WORK [ENGINE...]
 
-Prints the time from navigation to the first box focused (median of 10),
-one command's round trip (a click on a menu entry to its result in the box,
-mean of 500), a megabyte typed into a box at once and a command on it, and
-the pages' sizes.
+For each engine (chromium and firefox unless named) it prints, in one
+table, the time from navigation until the page is ready, the first box
+focused and a command chosen then written its result (median of 20): on a
+first opening, in a browser context that has never seen the page, as a
+pupil opens it, and again in one tab that has; one command's round trip
+(mean of 500 clicks); a megabyte put into a box at once and a command on
+it; then the pages' sizes and whether the goals are met.
 """
 import gzip
 import os
-import shutil
 import statistics
 import sys
-import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+from browser import Browser  # noqa: E402: the tests' drivers
 
-RUNS = 10
+ROUNDS = 20
 CLICKS = 500
-# Chromium's focus on the first box, stamped as it happens (ms from navigation).
-STAMP_FOCUS = """addEventListener("focusin", event => {
-  if (event.target.id === "edit1" && window.focusedAt === undefined)
+READY_RATIO = 1.5          # tetelek's time to ready against the plain page's
+GZIPPED_LIMIT = 75 * 1000  # bytes
+# Stamped as it happens, in ms from the navigation's start: the first box's
+# focus, then the first moment after it, one task later and on, when the
+# summation chosen from the menu writes its result into that box.
+STAMP = """() => {
+  addEventListener("focusin", event => {
+    if (event.target.id !== "edit1" || window.focusedAt !== undefined) return;
     window.focusedAt = performance.now();
-}, true);"""
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const box = document.getElementById("edit1"), entry = document.getElementById("osszegzes1");
+      if (entry && document.activeElement === box) {
+        box.value = "";
+        entry.click();
+        if (box.value !== "") { window.readyAt = performance.now(); return; }
+      }
+      channel.port2.postMessage(0);
+    };
+    channel.port2.postMessage(0);
+  }, true);
+}"""
 
 
-def chromium(work):
-    profile = tempfile.mkdtemp(prefix="profile-", dir=work)
-    temporary = tempfile.mkdtemp(prefix="tetelek-bench-")  # a short path for the socket
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--no-first-run", "--disable-extensions",
-                     "--user-data-dir=" + profile):
-        options.add_argument(argument)
-    env = dict(os.environ, TMPDIR=temporary, HOME=profile)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=env), options=options)
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": False})
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": STAMP_FOCUS})
-    return driver, [profile, temporary]
+def stamp_new_documents(browser):
+    """The stamp in every document the driven tab opens from now on."""
+    if browser.engine == "chromium":
+        browser.cdp("Page.addScriptToEvaluateOnNewDocument", source="(%s)()" % STAMP)
+    else:
+        browser.driver.command("script.addPreloadScript", functionDeclaration=STAMP,
+                               contexts=[browser.driver.top])
 
 
-def first_focus(driver, path):
-    driver.get("about:blank")
-    driver.get("file://" + path)
-    deadline = time.monotonic() + 10
-    while (at := driver.execute_script("return window.focusedAt")) is None:
+def opening(browser, path):
+    """Navigation to the page's first box focused and to its ready, in ms."""
+    browser.driver.get("about:blank")
+    browser.driver.get("file://" + path)
+    deadline = time.monotonic() + 20
+    while True:
+        focused, ready = browser.driver.execute_script("return [window.focusedAt, window.readyAt]")
+        if ready is not None:
+            return focused, ready
         if time.monotonic() > deadline:
-            raise RuntimeError(path + ": the first box never had the focus")
-        time.sleep(0.01)
-    return at
+            raise RuntimeError("%s in %s: %s" % (path, browser.engine, "never ready" if focused
+                                                  else "the first box never had the focus"))
+        time.sleep(0.005)
 
 
-def round_trip(driver):
-    return driver.execute_script("""
+def fresh_opening(browser, path):
+    with browser.user_context():
+        stamp_new_documents(browser)
+        return opening(browser, path)
+
+
+def round_trip(browser):
+    return browser.driver.execute_script("""
         const entry = document.getElementById("osszegzes1"), box = document.getElementById("edit1");
         box.value = "";
         const start = performance.now();
@@ -69,14 +88,28 @@ def round_trip(driver):
         return mean;""", CLICKS)
 
 
-def megabyte(driver):
-    driver.execute_script("document.getElementById('Edit2').focus()")
+def megabyte(browser):
+    """A megabyte of digits put into a box at once (DevTools' text input in
+    Chromium, a paste from the clipboard in Firefox) and the counting on it, to
+    the painted error box; in ms."""
+    driver = browser.driver
+    driver.execute_script("const box = document.getElementById('Edit2'); box.value = ''; box.focus()")
     text = "12345678" * (1 << 17)
+    if browser.engine == "firefox":
+        browser.clipboard(text)  # not timed: the X clipboard's own path
     start = time.perf_counter()
-    driver.execute_cdp_cmd("Input.insertText", {"text": text})
+    if browser.engine == "firefox":
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+    else:
+        browser.insert_text(text)
+    deadline = time.monotonic() + 60
+    while driver.execute_script("return document.getElementById('Edit2').value.length") != len(text):
+        if time.monotonic() > deadline:
+            raise RuntimeError("the megabyte did not arrive in " + browser.engine)
+        time.sleep(0.005)
     typed = (time.perf_counter() - start) * 1000
-    if driver.execute_script("return document.getElementById('Edit2').value.length") != len(text):
-        raise RuntimeError("the megabyte did not arrive")
     command = driver.execute_async_script("""
         const done = arguments[0], start = performance.now();
         document.getElementById("megszamlalas1").click();
@@ -91,49 +124,82 @@ def size(path):
     return len(data), len(gzip.compress(data, 9))
 
 
-def main(tetelek, plain, work):
-    os.makedirs(work, exist_ok=True)
-    pages = {"tetelek.html": os.path.abspath(tetelek), "plain page": os.path.abspath(plain)}
-    driver, folders = chromium(work)
-    try:
-        driver.set_script_timeout(60)
-        focus = {name: [] for name in pages}
-        for name, path in pages.items():  # a first, unmeasured opening of each
-            first_focus(driver, path)
-        for _ in range(RUNS):
-            for name, path in pages.items():
-                focus[name].append(first_focus(driver, path))
+def measure(engine, pages, work):
+    """{page: {measure: value}} for one engine."""
+    with Browser(os.path.join(work, engine), engine) as browser:
+        stamp_new_documents(browser)
+        ways = {"fresh": fresh_opening, "tab": opening}
+        times = {name: {way: [] for way in ways} for name in pages}
+        for name, path in pages.items():  # unmeasured: the first start of each kind
+            for way in ways.values():
+                way(browser, path)
+        for k in range(ROUNDS):
+            order = list(pages.items())
+            for name, path in order if k % 2 == 0 else reversed(order):
+                for way, open_page in ways.items():
+                    times[name][way].append(open_page(browser, path))
         results = {}
         for name, path in pages.items():
-            first_focus(driver, path)
-            trip = round_trip(driver)
-            typed, command = megabyte(driver)
-            heap = {m["name"]: m["value"] for m in
-                    driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
-            results[name] = (statistics.median(focus[name]), min(focus[name]), max(focus[name]),
-                             trip, typed, command, size(path))
-    finally:
-        driver.quit()
-        for folder in folders:
-            shutil.rmtree(folder, ignore_errors=True)
+            figures = {}
+            for way in ways:
+                focused = [f for f, _ in times[name][way]]
+                ready = [r for _, r in times[name][way]]
+                figures[way + " ready"] = statistics.median(ready)
+                figures[way + " ready range"] = (min(ready), max(ready))
+                figures[way + " focused"] = statistics.median(focused)
+            opening(browser, path)
+            figures["round trip"] = round_trip(browser)
+            figures["typed"], figures["command"] = megabyte(browser)
+            results[name] = figures
+        return results
 
-    t, p = results["tetelek.html"], results["plain page"]
-    print("| measure | tetelek.html | plain page | ratio |")
+
+def main(tetelek, plain, work, *engines):
+    work = os.path.abspath(work)  # Firefox takes its profile and start page from it
+    os.makedirs(work, exist_ok=True)
+    pages = {"tetelek": os.path.abspath(tetelek), "plain": os.path.abspath(plain)}
+    engines = engines or ("chromium", "firefox")
+    results = {engine: measure(engine, pages, work) for engine in engines}
+
+    rows = [("first opening, new context: navigation to ready (median of %d)" % ROUNDS,
+             "fresh ready", "%.1f ms"),
+            ("(its range)", "fresh ready range", None),
+            ("first opening, new context: to the first box focused", "fresh focused", "%.1f ms"),
+            ("one tab: navigation to ready (median of %d)" % ROUNDS, "tab ready", "%.1f ms"),
+            ("(its range)", "tab ready range", None),
+            ("one tab: to the first box focused", "tab focused", "%.1f ms"),
+            ("one command's round trip (mean of %d clicks)" % CLICKS, "round trip", "%.3f ms"),
+            ("1 MiB put into a box at once", "typed", "%.0f ms"),
+            ("a command on it, to the painted error box", "command", "%.1f ms")]
+    print("| measure | " + " | ".join("%s tetelek | %s plain | ratio" % (e, e) for e in engines) + " |")
+    print("|---|" + "---|---|---|" * len(engines))
+    for title, key, form in rows:
+        cells = []
+        for engine in engines:
+            t, p = results[engine]["tetelek"][key], results[engine]["plain"][key]
+            if form is None:
+                cells += ["%.1f-%.1f" % t, "%.1f-%.1f" % p, ""]
+            else:
+                cells += [form % t, form % p, "%.2f" % (t / p)]
+        print("| %s | %s |" % (title, " | ".join(cells)))
+    sizes = {name: size(path) for name, path in pages.items()}
+    t, p = sizes["tetelek"], sizes["plain"]
+    print()
+    print("| page size | tetelek.html | plain page | ratio |")
     print("|---|---|---|---|")
-    print("| navigation to the first box focused (median of %d) | %.1f ms | %.1f ms | %.2f |"
-          % (RUNS, t[0], p[0], t[0] / p[0]))
-    print("| (its range) | %.1f-%.1f ms | %.1f-%.1f ms | |" % (t[1], t[2], p[1], p[2]))
-    print("| one command's round trip (mean of %d clicks) | %.3f ms | %.3f ms | %.2f |"
-          % (CLICKS, t[3], p[3], t[3] / p[3]))
-    print("| 1 MiB typed into a box at once | %.0f ms | %.0f ms | %.2f |"
-          % (t[4], p[4], t[4] / p[4]))
-    print("| a command on it, to the painted error box | %.1f ms | %.1f ms | %.2f |"
-          % (t[5], p[5], t[5] / p[5]))
-    print("| page size | %d B | %d B | %.2f |" % (t[6][0], p[6][0], t[6][0] / p[6][0]))
-    print("| page size gzipped | %d B | %d B | %.2f |" % (t[6][1], p[6][1], t[6][1] / p[6][1]))
-    goals = t[0] <= 1.5 * p[0] and t[6][1] < 100 * 1024
-    print("goals (first box within 1.5 x the plain page, under 100 KiB gzipped): %s"
-          % ("met" if goals else "NOT met"))
+    print("| bytes | %d B | %d B | %.2f |" % (t[0], p[0], t[0] / p[0]))
+    print("| gzipped | %d B | %d B | %.2f |" % (t[1], p[1], t[1] / p[1]))
+    print()
+    met = True
+    for engine in engines:
+        ratio = results[engine]["tetelek"]["fresh ready"] / results[engine]["plain"]["fresh ready"]
+        met &= ratio <= READY_RATIO
+        print("%s: ready on a first opening within %.1f x the plain page: %s (%.2f)"
+              % (engine, READY_RATIO, "met" if ratio <= READY_RATIO else "NOT met", ratio))
+    met &= t[1] <= GZIPPED_LIMIT
+    print("at most %d B gzipped: %s (%d B)" % (GZIPPED_LIMIT, "met" if t[1] <= GZIPPED_LIMIT
+                                                 else "NOT met", t[1]))
+    print("goals: %s" % ("met" if met else "NOT met"))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@
 execute_script, find_element, ActionChains, window size, screenshots,
 switch_to.frame); `console()` gives the console's messages, `viewport()`,
 `mouse()`, `insert_text()` and `clipboard()` what each engine offers for
-them. The page's viewport is set by `viewport()` alike in every engine;
+them; within `user_context()` the driver drives a new tab in a context of its
+own, which has seen nothing (Chromium and Firefox). The page's viewport is set by `viewport()` alike in every engine;
 `driver.set_window_size` is each driver's own (Chromium's viewport stays as
 `viewport()` set it, WebKit's window includes MiniBrowser's own, Firefox's
 is the viewport). Each browser has a private profile, home and temporary folder under
@@ -20,6 +21,7 @@ is the viewport). Each browser has a private profile, home and temporary folder 
 - WebKitGTK: MiniBrowser through WebKitWebDriver, on a private X server.
 """
 import base64
+import contextlib
 import json
 import os
 import queue
@@ -30,6 +32,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import urllib.request
 
 import trio
 import trio_websocket
@@ -230,11 +233,31 @@ class Chromium(_Base):
         self.viewport(WIDTH, HEIGHT)
 
     def quit(self):
+        if getattr(self, "devtools", None):
+            self.devtools.quit()
         if self.driver:
             self.driver.quit()
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
+
+    @contextlib.contextmanager
+    def user_context(self):
+        """A tab in a browser context of its own (no cache, no storage),
+        driven until the block ends, then closed with its context."""
+        if getattr(self, "devtools", None) is None:
+            self.devtools = _DevTools(self.driver.capabilities["goog:chromeOptions"]["debuggerAddress"])
+        first = self.driver.current_window_handle
+        context = self.devtools.command("Target.createBrowserContext")["browserContextId"]
+        try:
+            # chromedriver names a tab by its DevTools target.
+            self.driver.switch_to.window(self.devtools.command(
+                "Target.createTarget", url="about:blank", browserContextId=context)["targetId"])
+            self.viewport(WIDTH, HEIGHT)
+            yield
+        finally:
+            self.driver.switch_to.window(first)
+            self.devtools.command("Target.disposeBrowserContext", browserContextId=context)
 
     def console(self):
         return self.driver.get_log("browser")
@@ -387,13 +410,7 @@ class BiDiDriver:
     the socket."""
 
     def __init__(self, url):
-        self._events = []
-        self._started = queue.Queue()
-        self._thread = threading.Thread(target=trio.run, args=(self._run, url), daemon=True)
-        self._thread.start()
-        started = self._started.get(timeout=30)
-        if isinstance(started, BaseException):
-            raise started
+        self._connect(url)
         self.session_id = self.command("session.new", capabilities={
             "alwaysMatch": {"acceptInsecureCerts": False, "unhandledPromptBehavior": "ignore"}})["sessionId"]
         self.command("session.subscribe", events=["log.entryAdded"])
@@ -401,6 +418,15 @@ class BiDiDriver:
         self.top = self.context = tree["contexts"][0]["context"]
         self.switch_to = _Switch(self)
         self.w3c = True
+
+    def _connect(self, url):
+        self._events = []
+        self._started = queue.Queue()
+        self._thread = threading.Thread(target=trio.run, args=(self._run, url), daemon=True)
+        self._thread.start()
+        started = self._started.get(timeout=30)
+        if isinstance(started, BaseException):
+            raise started
 
     async def _run(self, url):
         try:
@@ -606,6 +632,20 @@ class BiDiDriver:
         self._thread.join(10)
 
 
+class _DevTools(BiDiDriver):
+    """Chromium's browser-wide DevTools session (a tab's may not make browser
+    contexts), over the same socket and frames as BiDi's."""
+
+    def __init__(self, address):
+        with urllib.request.build_opener(urllib.request.ProxyHandler({})).open(
+                "http://%s/json/version" % address, timeout=10) as answer:
+            self._connect(json.load(answer)["webSocketDebuggerUrl"])
+
+    def quit(self):
+        trio.from_thread.run_sync(self._closed.set, trio_token=self._token)
+        self._thread.join(10)
+
+
 FIREFOX_PREFS = {
     # Nothing from the network and nothing of its own at start.
     "app.update.disabledForTesting": True, "app.update.auto": False,
@@ -637,6 +677,8 @@ FIREFOX_PREFS = {
     # The page's own system colours and scroll bars, as a desktop without a GTK theme shows.
     "widget.gtk.overlay-scrollbars.enabled": False,
     "ui.prefersReducedMotion": 0,
+    # The page's clock to the microsecond, as Chromium's, for the benchmark's timings.
+    "privacy.reduceTimerPrecision": False,
 }
 
 
@@ -696,6 +738,22 @@ class Firefox(_Base):
     def quit(self):
         if self.driver:
             self.driver.quit()
+
+    @contextlib.contextmanager
+    def user_context(self):
+        """A tab in a user context of its own (no cache, no storage), driven
+        until the block ends, then closed with its context."""
+        driver, first = self.driver, self.driver.top
+        context = driver.command("browser.createUserContext")["userContext"]
+        try:
+            driver.top = driver.context = driver.command("browsingContext.create", type="tab",
+                                                         userContext=context)["context"]
+            self.viewport(WIDTH, HEIGHT)
+            yield
+        finally:
+            driver.top = driver.context = first
+            driver.command("browser.removeUserContext", userContext=context)
+            driver.activate()
 
     def console(self):
         return self.driver.get_log("browser")
