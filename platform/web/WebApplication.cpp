@@ -121,17 +121,21 @@ TWebErrorBox::TWebErrorBox()
     // A press on the message focuses the dialog itself: OK has the focus
     // back when the mouse button is released, wherever (at the press, no
     // selection would start).
-    // WebKit drops the selection when the button takes the focus: it is put
-    // back.
+    // The button taking the focus drops the selection (WebKit) or collapses
+    // it (Firefox, in the range it returned too): a copy of it is put back.
     listeners_.Listen(Document(), "mouseup", [this](val) {
         if (!IsOpen()) return;
         const val selection = val::global("getSelection")();
         const val range = selection["rangeCount"].as<int>() > 0
-                              ? selection.call<val>("getRangeAt", 0)
+                              ? selection.call<val>("getRangeAt", 0).call<val>("cloneRange")
                               : val::null();
         button_.call<void>("focus");
-        if (!range.isNull() && selection["rangeCount"].as<int>() == 0)
+        if (range.isNull() || range["collapsed"].as<bool>()) return;
+        if (selection["rangeCount"].as<int>() == 0 ||
+            selection.call<val>("getRangeAt", 0)["collapsed"].as<bool>()) {
+            selection.call<void>("removeAllRanges");
             selection.call<void>("addRange", range);
+        }
     });
     // The page's copy while the box is up is the box's, whatever is
     // selected, as on the desktop.
