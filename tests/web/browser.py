@@ -51,6 +51,7 @@ WEBKITDRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 WIDTH, HEIGHT = 1024, 768
 ENGINES = ("chromium", "firefox", "webkit")
+X_SOCKETS = "/tmp/.X11-unix"
 W3C_ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
 
 
@@ -109,6 +110,9 @@ class _Base:
 
     def x_server(self):
         """A private X server with a window manager, as a desktop has."""
+        # The server makes its socket folder where the system has none; close()
+        # takes it away again.
+        self.socket_folder_made = not os.path.isdir(X_SOCKETS)
         read, write = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-dpi", "96",
                     "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
@@ -197,6 +201,11 @@ class _Base:
         finally:
             for process in reversed(self.processes):
                 self._end(process)
+            if getattr(self, "socket_folder_made", False):
+                try:
+                    os.rmdir(X_SOCKETS)
+                except OSError:  # another server's socket is in it
+                    pass
             shutil.rmtree(self.profile, ignore_errors=True)
             shutil.rmtree(self.temporary, ignore_errors=True)
 
