@@ -151,8 +151,12 @@ std::string TitleFromFileName(const std::string& path) {
 std::string ErrorBoxText(const std::string& message) {
     std::string text;
     text.reserve(message.size());
-    for (const char c : message)
-        text += c == '\0' ? std::string_view("\u2400") : std::string_view(&c, 1);
+    for (std::size_t at = 0; at < message.size();) { // a run, then its NUL
+        const std::size_t nul = std::min(message.find('\0', at), message.size());
+        text.append(message, at, nul - at);
+        if (nul < message.size()) text += "\u2400";
+        at = nul + 1;
+    }
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') text += '.';
     return text;
 }
@@ -160,8 +164,8 @@ std::string ErrorBoxText(const std::string& message) {
 std::string ShortenedForDisplay(const std::string& text, std::size_t limit) {
     if (text.size() <= limit) return text; // no more code points than bytes
     std::size_t total = 0;
-    for (std::size_t at = 0; at < text.size(); at += Decode(text, at).second)
-        ++total;
+    for (std::size_t at = 0; at < text.size(); ++total)
+        at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : Decode(text, at).second;
     if (total <= limit) return text;
     const std::size_t keep = limit / 2; // code points at either end, at most
     std::size_t headEnd = 0, head = 0;

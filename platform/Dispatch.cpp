@@ -34,9 +34,11 @@ void SetErrorDisplay(std::function<void(const std::exception&)> display) {
 
 void ShowDispatchedError(std::exception_ptr error) noexcept {
     // Showing may fail in turn (no memory for the box): that error is
-    // written out, and the loop still goes on.
+    // written out, and the loop still goes on. An error that is not C++'s
+    // (a browser's script error caught by WebAssembly) comes as none.
     try {
         try {
+            if (!error) throw std::runtime_error(LayerTexts::UnknownError);
             std::rethrow_exception(error);
         } catch (const std::exception& known) {
             Show(known);

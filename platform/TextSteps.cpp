@@ -50,6 +50,10 @@ std::string ToUtf8(std::u16string_view text) {
     result.reserve(text.size());
     for (std::size_t k = 0; k < text.size(); ++k) {
         char32_t c = text[k];
+        if (c < 0x80) { // most of any text, and a box may hold megabytes
+            result += static_cast<char>(c);
+            continue;
+        }
         if (IsHighSurrogate(text[k]) && k + 1 < text.size() && IsLowSurrogate(text[k + 1]))
             c = 0x10000 + ((c - 0xd800) << 10) + (text[++k] - 0xdc00);
         else if (IsHighSurrogate(text[k]) || IsLowSurrogate(text[k]))

@@ -17,7 +17,7 @@ cd "$root"
 [[ -f $build/CMakeCache.txt ]] || cmake --preset web >/dev/null
 cmake --build --preset web --target tetelek >/dev/null
 mkdir -p "$work"
-/usr/bin/python3 app/web/make_shell.py bench/web/plain.html.in "$work/plain.html" \
+/usr/bin/python3 app/web/make_page.py bench/web/plain.html.in "$work/plain.html" \
     app/icons/tetelek-32.png /usr/share/fonts/truetype/lato/Lato-Regular.ttf
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 /usr/bin/python3 bench/web/benchmark.py "$build/tetelek.html" "$work/plain.html" "$work" "$@"

@@ -125,7 +125,7 @@ TWebErrorBox::TWebErrorBox()
     // it (Firefox, in the range it returned too): a copy of it is put back.
     listeners_.Listen(Document(), "mouseup", [this](val) {
         if (!IsOpen()) return;
-        const val selection = val::global("getSelection")();
+        const val selection = Document().call<val>("getSelection");
         const val range = selection["rangeCount"].as<int>() > 0
                               ? selection.call<val>("getRangeAt", 0).call<val>("cloneRange")
                               : val::null();

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Scaling.h"
-
-#include <emscripten/val.h>
+#include "WebVal.h"
 
 #include <functional>
 #include <memory>
@@ -10,10 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// The page's document, reached through embind: the few things the back end
-// does with its elements.
-
-using emscripten::val;
+// The page's document: the few things the back end does with its elements.
 
 val Document();
 
@@ -24,14 +20,26 @@ val CreateElement(const std::string& tag, const std::string& className = {});
 // Appends a text node, so that nothing in `text` is read as markup.
 void AppendText(const val& element, const std::string& text);
 
+// `text` as markup's text or an attribute's value in double quotes.
+std::string Escaped(std::string_view text);
+
+// The element of the page with `id`; null for none.
+val ElementById(const std::string& id);
+
+// "left:…px;top:…px", with "width:…px;height:…px" for SetPlaceAndSize, as
+// markup's style attribute holds them.
+std::string PlaceStyle(int left, int top);
+std::string PlaceAndSizeStyle(const TBounds& b);
+
 // Places `element` within its positioned parent, in CSS pixels; SetPlace
 // leaves its size to its content.
 void SetPlace(const val& element, int left, int top);
 void SetPlaceAndSize(const val& element, const TBounds& b);
 
-// A page's string of UTF-16 as it is, also where it begins with U+FEFF:
-// Emscripten's own conversion drops a leading byte order mark.
-val PageString(std::u16string_view text);
+// A page's string of UTF-16 as it is, also where it begins with U+FEFF.
+inline val PageString(std::u16string_view text) {
+    return val(text);
+}
 
 // The page's viewport in CSS pixels, without its scroll bars: the desktop
 // the window and its menus are placed on.
@@ -44,22 +52,9 @@ TViewport Viewport();
 // Whether `inner` is `outer` or lies within it.
 bool Contains(const val& outer, const val& inner);
 
-// An element of the page that handles DOM events. The browser calls it
-// through the DOM's EventListener interface (handleEvent), so no script of
-// ours stands between. Every event runs through the layer's Dispatch: no
-// exception reaches the browser, where it would arrive as a bare number.
-class TEventListener {
-public:
-    explicit TEventListener(std::function<void(val event)> handler)
-        : handler_(std::move(handler)) {}
-
-    void handleEvent(val event);
-
-private:
-    std::function<void(val)> handler_;
-};
-
 // The listeners of one window: removed from their elements when it goes.
+// Every event runs through the layer's Dispatch: no exception reaches the
+// browser, where it would arrive as a bare number.
 class TListeners {
 public:
     TListeners() = default;
@@ -73,7 +68,8 @@ private:
     struct Entry {
         val Target;
         std::string Type;
-        val Handle; // the listener as the page holds it, sharing it with us
+        val Listener; // the page's function that calls the handler
+        std::size_t Id;
     };
     std::vector<Entry> entries_;
 };

@@ -1,5 +1,6 @@
 #include "WebForms.h"
 
+#include "Bindings.h"
 #include "LayerTexts.h"
 
 #include "WebMenus.h"
@@ -35,6 +36,31 @@ bool OnScrollBar(const val& target, const val& place) {
     return x >= 0 && y >= 0 && x < right && y < bottom &&
            (x >= number(target, "clientWidth") || y >= number(target, "clientHeight"));
 }
+
+// The window as markup, handed to the page in one piece: the frame at the
+// designed place and size, hidden until Run shows it, its title bar, and the
+// client area with every label and, in tab order (which is also the order
+// a screen reader reads them in), every box. The layer's AddLabel and
+// AddBox bind them by name.
+std::string WindowMarkup(const TFormDef& def, const std::string& font, int lineHeight) {
+    const std::string name = Escaped(def.Name);
+    std::string markup =
+        "<div class=\"form\" id=\"" + name + "\" role=\"group\" aria-labelledby=\"" + name +
+        "-caption\" style=\"" + PlaceAndSizeStyle({def.Left, def.Top, def.Width, def.Height}) +
+        ";font:" + Escaped(font) + ";line-height:" + std::to_string(lineHeight) +
+        "px;visibility:hidden\"><div class=\"caption\"><div class=\"title\" id=\"" + name +
+        "-caption\">" + Escaped(def.Caption) +
+        // A title bar's button is the mouse's (and a screen
+        // reader's), not in the Tab cycle and taking no
+        // focus from the boxes, as on the desktop.
+        "</div><button class=\"maximize\" type=\"button\" tabindex=\"-1\">"
+        "</button></div><div class=\"client\">";
+    for (const TLabelDef& label : def.Labels)
+        markup += TWebLabel::Markup(label);
+    for (const std::size_t k : TabOrder(def.Edits))
+        markup += TWebEdit::Markup(def.Edits[k]);
+    return markup + "</div></div>";
+}
 } // namespace
 
 // The line height starts as the design's text height, which the face was
@@ -42,28 +68,27 @@ bool OnScrollBar(const val& target, const val& place) {
 TWebWindow::TWebWindow(const TFormDef& def)
     : caption_(def.Caption), fontName_(def.FontName), designFontHeight_(def.FontHeight),
       font_(CssFont(def.FontName, def.FontHeight)), lineHeight_(def.TextHeight),
-      frame_(CreateElement("div", "form")), titleBar_(CreateElement("div", "caption")),
-      maximizeButton_(CreateElement("button", "maximize")),
-      client_(CreateElement("div", "client")), normal_{def.Left, def.Top, def.Width, def.Height} {
-    frame_.set("id", def.Name);
-    frame_.call<void>("setAttribute", std::string("role"), std::string("group"));
-    frame_.call<void>("setAttribute", std::string("aria-labelledby"), def.Name + "-caption");
-    SetPlaceAndSize(frame_, normal_);
-    frame_["style"].set("font", font_);
-    frame_["style"].set("lineHeight", std::to_string(lineHeight_) + "px");
-    frame_["style"].set("visibility", std::string("hidden")); // until Run shows it
-    val title = CreateElement("div", "title");
-    title.set("id", def.Name + "-caption");
-    title.set("textContent", caption_);
-    // A title bar's button is the mouse's (and a screen reader's), not in
-    // the Tab cycle and taking no focus from the boxes, as on the desktop.
-    maximizeButton_.set("type", "button");
-    maximizeButton_.set("tabIndex", -1);
+      fitting_(FreshCanvas()), normal_{def.Left, def.Top, def.Width, def.Height} {
+    Document()["body"].call<void>("insertAdjacentHTML", "beforeend",
+                                  WindowMarkup(def, font_, lineHeight_));
+    frame_ = ElementById(def.Name);
+    titleBar_ = frame_["firstElementChild"];
+    maximizeButton_ = titleBar_["lastElementChild"];
+    client_ = frame_["lastElementChild"];
     ShowState();
-    titleBar_.call<void>("append", title, maximizeButton_);
-    frame_.call<void>("append", titleBar_, client_);
-    Document()["body"].call<void>("append", frame_);
 
+    // The captions are measured again once the faces still loading have
+    // come. WebKit tells no FontFaceSet listener: only its ready promise
+    // settles, and it calls the frame's own dispatchEvent, bound to an
+    // event of ours.
+    listeners_.Listen(frame_, "tetelek-fonts", [this](val) {
+        fitting_ = FreshCanvas();
+        for (const auto& label : labels_)
+            label->Fit(fitting_);
+    });
+    const val ready = val::global("Event").new_("tetelek-fonts");
+    Document()["fonts"]["ready"].call<void>(
+        "then", frame_["dispatchEvent"].call<val>("bind", frame_, ready));
     listeners_.Listen(frame_, "keydown", [this](val event) { KeyDown(event); });
     // The focus coming back from outside the page (Tab or Shift+Tab from the
     // host of a frame, or from the browser's own bar) activates the window:
@@ -103,13 +128,13 @@ TWebWindow::~TWebWindow() {
 }
 
 TNativeLabel& TWebWindow::AddLabel(const TLabelDef& def) {
-    labels_.push_back(std::make_unique<TWebLabel>(*this, client_, def));
+    labels_.push_back(std::make_unique<TWebLabel>(*this, def));
     return *labels_.back();
 }
 
-// In tab order, which is also the order a screen reader reads them in.
+// In tab order, as the markup holds them.
 TNativeEdit& TWebWindow::AddBox(const TEditDef& def) {
-    boxes_.push_back(std::make_unique<TWebEdit>(client_, def));
+    boxes_.push_back(std::make_unique<TWebEdit>(def));
     return *boxes_.back();
 }
 

@@ -36,21 +36,16 @@ bool IsUndoKey(const val& event) {
 }
 } // namespace
 
-TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def)
-    : window_(window), element_(CreateElement("label", "label")), caption_(def.Caption),
-      designedWidth_(def.Width) {
-    element_.set("id", def.Name);
-    element_.set("textContent", def.Caption);
-    SetBounds({def.Left, def.Top, def.Width, def.Height});
-    parent.call<void>("append", element_);
-    Fit();
-    // Measured again once the faces still loading have come. WebKit tells no
-    // FontFaceSet listener: only its ready promise settles, and it calls the
-    // label's own dispatchEvent, bound to an event of ours.
-    listeners_.Listen(element_, "tetelek-fonts", [this](val) { Fit(); });
-    const val ready = val::global("Event").new_(std::string("tetelek-fonts"));
-    Document()["fonts"]["ready"].call<void>(
-        "then", element_["dispatchEvent"].call<val>("bind", element_, ready));
+TWebLabel::TWebLabel(const TWebWindow& window, const TLabelDef& def)
+    : window_(window),
+      element_(ElementById(def.Name)), bounds_{def.Left, def.Top, def.Width, def.Height},
+      caption_(def.Caption), designedWidth_(def.Width) {
+    Fit(window.FittingContext());
+}
+
+std::string TWebLabel::Markup(const TLabelDef& def) {
+    return "<label class=\"label\" id=\"" + Escaped(def.Name) + "\" style=\"" +
+           PlaceStyle(def.Left, def.Top) + "\">" + Escaped(def.Caption) + "</label>";
 }
 
 // Where the face's glyphs come out wider than the designed caption, the
@@ -58,10 +53,10 @@ TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDe
 // the design has it, clear of its box: WebKit rounds each glyph's advance to
 // a whole pixel at the window's size, up to 16 px more on a caption, and the
 // face's hinting, which would mend most of it, weighs 12 KB in the page.
-void TWebLabel::Fit() {
+void TWebLabel::Fit(const val& context) {
     std::string spacing;
     if (Text() == caption_ && !caption_.empty()) {
-        const double over = FreshTextWidth(window_.Font(), caption_) - designedWidth_;
+        const double over = TextWidthOn(context, window_.Font(), caption_) - designedWidth_;
         // In thousandths of a pixel, written out by hand: formatting a double
         // would bring printf's floating point into the page, and WebKit
         // rounds a calc() of a letter spacing to whole pixels.
@@ -78,10 +73,11 @@ std::string TWebLabel::Text() const {
 
 void TWebLabel::SetText(const std::string& text) {
     element_.set("textContent", text);
-    Fit();
+    Fit(window_.FittingContext());
 }
 
 void TWebLabel::SetBounds(const TBounds& bounds) {
+    if (bounds == bounds_) return;
     bounds_ = bounds;
     SetPlace(element_, bounds.Left, bounds.Top);
 }
@@ -90,15 +86,8 @@ TBounds TWebLabel::Extent(const std::string& text) const {
     return {0, 0, TextWidth(window_.Font(), text), window_.LineHeight()};
 }
 
-TWebEdit::TWebEdit(const val& parent, const TEditDef& def)
-    : element_(CreateElement("input", "edit")) {
-    element_.set("type", "text");
-    element_.set("id", def.Name);
-    element_.set("spellcheck", false);
-    element_.call<void>("setAttribute", std::string("autocomplete"), std::string("off"));
-    SetBounds({def.Left, def.Top, def.Width, def.Height});
-    parent.call<void>("append", element_);
-
+TWebEdit::TWebEdit(const TEditDef& def)
+    : element_(ElementById(def.Name)), bounds_{def.Left, def.Top, def.Width, def.Height} {
     // What the box does to its text reaches the model: an input method's
     // composition once, when it ends.
     listeners_.Listen(element_, "beforeinput", [this](val event) {
@@ -156,18 +145,23 @@ void TWebEdit::KeepFirstLine(val event, const val& data, bool dropped) {
     pasting_ = false;
 }
 
-// The box's UTF-16 read as it is and converted here: Emscripten's own
-// conversion takes a lone half of a surrogate pair with the character after
-// it.
+// A lone half of a surrogate pair comes as U+FFFD, as ToUtf8 has it.
 std::string TWebEdit::Text() const {
-    return ToUtf8(element_["value"].as<std::u16string>());
+    return element_["value"].as<std::string>();
 }
 
 void TWebEdit::SetText(const std::string& text) {
     element_.set("value", text);
 }
 
+std::string TWebEdit::Markup(const TEditDef& def) {
+    return "<input class=\"edit\" type=\"text\" id=\"" + Escaped(def.Name) +
+           "\" spellcheck=\"false\" autocomplete=\"off\" style=\"" +
+           PlaceAndSizeStyle({def.Left, def.Top, def.Width, def.Height}) + "\">";
+}
+
 void TWebEdit::SetBounds(const TBounds& bounds) {
+    if (bounds == bounds_) return;
     bounds_ = bounds;
     SetPlaceAndSize(element_, bounds);
 }

@@ -20,7 +20,10 @@ class TWebWindow;
 // caption never ends past its designed width.
 class TWebLabel : public TNativeLabel {
 public:
-    TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def);
+    // The label's element in the window's markup.
+    TWebLabel(const TWebWindow& window, const TLabelDef& def);
+    // Its markup, at its designed place.
+    static std::string Markup(const TLabelDef& def);
 
     val Element() const { return element_; }
 
@@ -29,16 +32,16 @@ public:
     TBounds Bounds() const override { return bounds_; }
     void SetBounds(const TBounds& bounds) override;
     TBounds Extent(const std::string& text) const override;
+    // Where the designed caption would run past its designed width in the
+    // window's face as `context` (a canvas's) measures it, it is condensed.
+    void Fit(const val& context);
 
 private:
-    void Fit();
-
     const TWebWindow& window_;
     val element_;
     TBounds bounds_;
     std::string caption_; // as designed, with its width
     int designedWidth_;
-    TListeners listeners_;
 };
 
 // An <input type="text">: the browser's own single-line box, with its
@@ -49,7 +52,9 @@ private:
 // of any box and moves the focus there.
 class TWebEdit : public TNativeEdit {
 public:
-    TWebEdit(const val& parent, const TEditDef& def);
+    // The box's element in the window's markup.
+    explicit TWebEdit(const TEditDef& def);
+    static std::string Markup(const TEditDef& def);
 
     val Element() const { return element_; }
 

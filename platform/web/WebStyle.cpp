@@ -306,8 +306,11 @@ int TextWidth(const std::string& font, const std::string& text) {
     return static_cast<int>(std::lround(metrics["width"].as<double>()));
 }
 
-double FreshTextWidth(const std::string& font, const std::string& text) {
-    val context = CreateElement("canvas").call<val>("getContext", std::string("2d"));
+val FreshCanvas() {
+    return CreateElement("canvas").call<val>("getContext", "2d");
+}
+
+double TextWidthOn(const val& context, const std::string& font, const std::string& text) {
     context.set("font", font);
     return context.call<val>("measureText", text)["width"].as<double>();
 }

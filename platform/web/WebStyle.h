@@ -22,7 +22,9 @@ void FollowSystemColours(TListeners& listeners);
 // lays out nothing of the page. A face still loading measures as the
 // fallback the browser shows meanwhile.
 int TextWidth(const std::string& font, const std::string& text);
-// The same, not rounded, on a canvas of its own: WebKit's canvas keeps the
-// face it found for a font the first time, the fallback while it loaded.
-double FreshTextWidth(const std::string& font, const std::string& text);
+// A new canvas's context, for TextWidthOn: WebKit's canvas keeps the face
+// it found for a font the first time, the fallback while it loaded.
+val FreshCanvas();
+// The width of `text` in `font` measured on `context`, not rounded.
+double TextWidthOn(const val& context, const std::string& font, const std::string& text);
 int TextHeight(const std::string& font);
