@@ -11,7 +11,7 @@ set -euo pipefail
 probe_exe=$1 program=$2 prefix=$3 shots=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../design.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" "$probe_exe" "$prefix" labels_test
 work=${prefix%/}.aside/labels_test
 rm -rf "$work"
 mkdir -p "$work" "$shots"

@@ -15,7 +15,7 @@ set -euo pipefail
 probe_exe=$1 program=$2 prefix=$3 shots=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../design.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" "$probe_exe" "$prefix" window_test
 work=${prefix%/}.aside/window_test
 rm -rf "$work" "$shots"
 mkdir -p "$work" "$shots"
