@@ -91,6 +91,7 @@ TEST_F(Form1Layout, LabelsHoldTheirCaptionsAndEndBeforeTheirBoxes) {
         TLabel* label = labels[k];
         TEdit* box = Box(row.Box);
         ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QtOf(label)->objectName().toStdString(), row.Name);
         EXPECT_EQ(QtOf(label)->pos(), QPoint(row.Left, row.Top)) << row.Caption;
         EXPECT_EQ(label->Caption(), row.Caption);
         EXPECT_EQ(QtOf(label)->height(), row.Height) << row.Caption;
