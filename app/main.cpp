@@ -1,9 +1,9 @@
 #include "Application.h"
+#include "TetelekProgram.h"
 #include "Unit1.h"
 
 int main() {
-    TApplication application(
-        {.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = TETELEK_ID});
+    TApplication application(TetelekProgram);
     Application->Initialize();
     Application->CreateForm(Form1);
     return Application->Run();

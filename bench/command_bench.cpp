@@ -5,6 +5,7 @@
 #include "QtMenus.h"
 #include "QtStdCtrls.h"
 #include "StdCtrls.h"
+#include "TetelekProgram.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ long ResidentKiB() {
 } // namespace
 
 int main() {
-    TApplication application({.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = "invalid.tetelek.Tetelek"});
+    TApplication application(TetelekProgram);
     Application->CreateForm(Form1);
     QtOf(Form1)->show();
     QApplication::processEvents();

@@ -28,7 +28,7 @@ prefix=$build/wineprefix
 
 tmp=$(mktemp -d)
 fail() { echo "benchmark-windows: $*" >&2; exit 1; }
-source "$ROOT/scripts/wine-session.sh" # its EXIT trap is replaced below
+source "$ROOT/scripts/wine-session.sh" "$probe_exe" "$prefix" benchmark-windows # its EXIT trap is replaced below
 # A program that outlives a bounded wait is still busy: kill it outright.
 end_program() {
     [[ -n $wine_session_program ]] || return 0

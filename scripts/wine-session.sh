@@ -1,18 +1,27 @@
 # A real-window test session under Wine: a private X server with openbox,
 # the build folder's Wine prefix, the program started in the background, the
-# probe to read its window. Source it after setting `probe_exe` and `prefix`,
-# with a `fail` function defined (tests/check.sh has one):
+# probe to read its window. Source it with its inputs as arguments, after
+# defining a `fail` function (tests/check.sh has one):
+#   source wine-session.sh PROBE.exe PREFIX NAME
+# PROBE.exe is the probe, PREFIX the Wine prefix, NAME names the session's
+# log, PREFIX.aside/NAME.log (wine_session_log). Then:
 #   wine_session_start PPI; wine_session_run PROGRAM.exe [ARGS]; probe ...;
 #   expect "$(probe focus)" '^focus .*index=3 ' "what it means";
 #   wine_session_close; wine_session_stop
 # Everything it starts ends with the session, also when a check fails.
+if (($# != 3)) || ! declare -F fail >/dev/null; then
+    echo "wine-session.sh: source it with PROBE.exe PREFIX NAME, after defining fail" >&2
+    return 2
+fi
+wine_session_probe=$1
+wine_session_prefix=$2
 wine_session_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$wine_session_scripts/xsession.sh"
 source "$wine_session_scripts/wine-prefix.sh"
 unset WINEDLLOVERRIDES WINEDEBUG
-wine_prefix_env "$prefix"
+wine_prefix_env "$wine_session_prefix"
 wine_prefix_create
-wine_session_log=${prefix%/}.aside/$(basename "$0" .sh).log
+wine_session_log=${wine_session_prefix%/}.aside/$3.log
 : >"$wine_session_log"
 wine_session_program=
 wine_session_clipboard=
@@ -20,7 +29,7 @@ wine_session_clipboard=
 trap wine_session_stop EXIT
 
 probe() {
-    timeout -k 5 60 wine "$probe_exe" --timeout 20 "$@" </dev/null 2>>"$wine_session_log"
+    timeout -k 5 60 wine "$wine_session_probe" --timeout 20 "$@" </dev/null 2>>"$wine_session_log"
 }
 
 # Pixels per inch take with a fresh Wine server, and a server left from the

@@ -26,21 +26,36 @@
 
 namespace {
 
-class EditBox : public testing::Test {
+// A shown, active window holding the box, `width` wide, and for the cases
+// that compare the two a line edit of the same font below it.
+template <class Base> class BoxWindow : public Base {
 protected:
-    void SetUp() override {
+    void Open(int width, bool withLine) {
         window = std::make_unique<QWidget>();
         box = new TQtEdit(window.get());
-        box->setGeometry(10, 10, 57, 21);
+        box->setGeometry(10, 10, width, 21);
+        if (withLine) {
+            line = new QLineEdit(window.get());
+            line->setFont(box->font());
+            line->setGeometry(10, 40, width, 21);
+        }
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        box->setFocus();
     }
     void TearDown() override { window.reset(); }
 
     std::unique_ptr<QWidget> window;
     TQtEdit* box = nullptr;
+    QLineEdit* line = nullptr;
+};
+
+class EditBox : public BoxWindow<testing::Test> {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Open(57, false));
+        box->setFocus();
+    }
 };
 
 // Ctrl+V pastes the clipboard's text; what a paste keeps of it is tested on
@@ -398,25 +413,12 @@ void Apply(QWidget* widget, const Step& step, QPoint at, QPoint to) {
     }
 }
 
-class AsALineEdit : public testing::TestWithParam<DiffCase> {
+class AsALineEdit : public BoxWindow<testing::TestWithParam<DiffCase>> {
 protected:
     void SetUp() override {
-        window = std::make_unique<QWidget>();
-        box = new TQtEdit(window.get());
-        line = new QLineEdit(window.get());
-        line->setFont(box->font());
-        box->setGeometry(10, 10, 240, 21);
-        line->setGeometry(10, 40, 240, 21);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(Open(240, true));
         box->setFocus();
     }
-    void TearDown() override { window.reset(); }
-
-    std::unique_ptr<QWidget> window;
-    TQtEdit* box = nullptr;
-    QLineEdit* line = nullptr;
 };
 
 TEST_P(AsALineEdit, StepByStep) {
@@ -594,23 +596,14 @@ namespace {
 // Where the caret stands and what the selection marks, in pixels, beside a
 // line edit of the same font: texts with tabs, combined letters, emoji and
 // right-to-left runs.
-class Geometry : public testing::TestWithParam<const char*> {
+class Geometry : public BoxWindow<testing::TestWithParam<const char*>> {
 protected:
     void SetUp() override {
-        window = std::make_unique<QWidget>();
-        box = new TQtEdit(window.get());
-        line = new QLineEdit(window.get());
-        line->setFont(box->font());
-        box->setGeometry(10, 10, 300, 21);
-        line->setGeometry(10, 40, 300, 21);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(Open(300, true));
         text = QString::fromUtf8(GetParam());
         box->setText(text);
         line->setText(text);
     }
-    void TearDown() override { window.reset(); }
 
     static int CaretX(QWidget* widget) {
         // A line edit's rectangle spreads either side of its caret.
@@ -633,9 +626,6 @@ protected:
         return columns;
     }
 
-    std::unique_ptr<QWidget> window;
-    TQtEdit* box = nullptr;
-    QLineEdit* line = nullptr;
     QString text;
 };
 
@@ -753,21 +743,12 @@ template <typename Box> void SetMarked(Box& box, const char* marked) {
         box.setSelection(open + length, -length);
 }
 
-class InputMethod : public testing::TestWithParam<ImCase> {
+class InputMethod : public BoxWindow<testing::TestWithParam<ImCase>> {
 protected:
     void SetUp() override {
-        window = std::make_unique<QWidget>();
-        box = new TQtEdit(window.get());
-        line = new QLineEdit(window.get());
-        line->setFont(box->font());
-        box->setGeometry(10, 10, 240, 21);
-        line->setGeometry(10, 40, 240, 21);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NO_FATAL_FAILURE(Open(240, true));
         box->setFocus();
     }
-    void TearDown() override { window.reset(); }
 
     static void Send(QWidget* widget, const QString& commit, int start, int length,
                      const QString& preedit = {}) {
@@ -775,10 +756,6 @@ protected:
         event.setCommitString(commit, start, length);
         QApplication::sendEvent(widget, &event);
     }
-
-    std::unique_ptr<QWidget> window;
-    TQtEdit* box = nullptr;
-    QLineEdit* line = nullptr;
 };
 
 TEST_P(InputMethod, CommitsAndReplacesAsALineEdit) {

@@ -1,3 +1,4 @@
+#include "DesignTable.h"
 #include "Menus.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
@@ -19,7 +20,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,81 +44,80 @@ protected:
                 form->Edit6,  form->Edit7,  form->Edit8, form->Edit9, form->Edit10,
                 form->Edit11, form->Edit12, form->Edit13};
     }
+    std::vector<TLabel*> Labels() const {
+        return {form->Label1,  form->Label2,  form->Label3, form->Label4, form->Label5,
+                form->Label6,  form->Label7,  form->Label8, form->Label9, form->Label10,
+                form->Label11, form->Label12, form->Label13};
+    }
+    // The box of that name in the design, as Edits() holds it.
+    TEdit* Box(const std::string& name) const {
+        const auto& boxes = Design().Boxes;
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+            if (boxes[k].Name == name) return Edits().at(k);
+        ADD_FAILURE() << "no box " << name << " in the design";
+        return nullptr;
+    }
     std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Form1Layout, WindowHasItsDesignedPlaceSizeAndCaption) {
-    EXPECT_EQ(form->Caption(), "Form1");
-    EXPECT_EQ(QtOf(form.get())->pos(), QPoint(200, 106));
-    EXPECT_EQ(QtOf(form.get())->size(), QSize(530, 476))
+    const TDesignedWindow& designed = Design().Window;
+    EXPECT_EQ(form->Caption(), designed.Caption);
+    EXPECT_EQ(QtOf(form.get())->pos(), QPoint(designed.Left, designed.Top));
+    EXPECT_EQ(QtOf(form.get())->size(), QSize(designed.Width, designed.Height))
         << "no frame here: the window takes the outer size";
     EXPECT_EQ(QtOf(form.get())->minimumSize(), QSize(0, 0));
 }
 
 TEST_F(Form1Layout, BoxesStandWhereDesignedWithTheFontsHeight) {
-    const std::vector<QRect> expected{{72, 64, 65, 21},    {80, 16, 57, 21},    {232, 16, 57, 21},
-                                      {208, 64, 57, 21},   {400, 16, 49, 21},   {440, 64, 41, 21},
-                                      {208, 112, 57, 21},  {440, 112, 41, 21},  {112, 160, 369, 21},
-                                      {112, 208, 369, 21}, {112, 256, 369, 21}, {112, 304, 369, 21},
-                                      {112, 352, 369, 21}};
+    const auto& designed = Design().Boxes;
     const auto edits = Edits();
+    ASSERT_EQ(edits.size(), designed.size());
     for (std::size_t k = 0; k < edits.size(); ++k) {
-        EXPECT_EQ(QtOf(edits[k])->geometry(), expected[k])
-            << QtOf(edits[k])->objectName().toStdString();
+        const TDesignedBox& box = designed[k];
+        EXPECT_EQ(QtOf(edits[k])->objectName().toStdString(), box.Name);
+        EXPECT_EQ(QtOf(edits[k])->geometry(), QRect(box.Left, box.Top, box.Width, box.Height))
+            << box.Name;
         EXPECT_EQ(edits[k]->Text(), "");
     }
 }
 
 TEST_F(Form1Layout, LabelsHoldTheirCaptionsAndEndBeforeTheirBoxes) {
-    struct Row {
-        TLabel* label;
-        QPoint at;
-        const char* caption;
-        TEdit* box;
-    };
-    for (const Row& row : std::vector<Row>{
-             {form->Label1, {16, 72}, "osszegzes", form->edit1},
-             {form->Label2, {16, 24}, "keresett elem", form->Edit2},
-             {form->Label3, {152, 24}, "van illyen elem?", form->Edit3},
-             {form->Label4, {160, 72}, "max elem", form->Edit4},
-             {form->Label5, {296, 24}, "hany ilyen elem van?", form->Edit5},
-             {form->Label6, {280, 72}, "hanyadik ez az elem a sorozatban", form->Edit6},
-             {form->Label7, {160, 120}, "min elem", form->Edit7},
-             {form->Label8, {280, 120}, "hanyadik a rendezett sorozatban", form->Edit8},
-             {form->Label9, {16, 168}, "rendezett sorozat", form->Edit9},
-             {form->Label10, {16, 216}, "masik sorozat", form->Edit10},
-             {form->Label11, {16, 264}, "unio", form->Edit11},
-             {form->Label12, {16, 312}, "metszet", form->Edit12},
-             {form->Label13, {16, 360}, "osszefuttatas", form->Edit13}}) {
-        EXPECT_EQ(QtOf(row.label)->pos(), row.at) << row.caption;
-        EXPECT_EQ(row.label->Caption(), row.caption);
-        EXPECT_EQ(QtOf(row.label)->height(), 13) << row.caption;
-        EXPECT_LE(QtOf(row.label)->x() + QtOf(row.label)->width(), QtOf(row.box)->x() + 2)
-            << row.caption;
-        EXPECT_EQ(QtOf(row.label)->focusPolicy(), Qt::NoFocus);
+    const auto& designed = Design().Labels;
+    const auto labels = Labels();
+    ASSERT_EQ(labels.size(), designed.size());
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const TDesignedLabel& row = designed[k];
+        TLabel* label = labels[k];
+        TEdit* box = Box(row.Box);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QtOf(label)->objectName().toStdString(), row.Name);
+        EXPECT_EQ(QtOf(label)->pos(), QPoint(row.Left, row.Top)) << row.Caption;
+        EXPECT_EQ(label->Caption(), row.Caption);
+        EXPECT_EQ(QtOf(label)->height(), row.Height) << row.Caption;
+        EXPECT_LE(QtOf(label)->x() + QtOf(label)->width(), QtOf(box)->x() + 2) << row.Caption;
+        EXPECT_EQ(QtOf(label)->focusPolicy(), Qt::NoFocus);
     }
 }
 
 TEST_F(Form1Layout, MenuHasItsEntriesInOrder) {
     auto captions = [](const auto& items) {
         std::vector<std::string> names;
-        for (const auto& item : items)
-            names.push_back(item->Name() + ":" + item->Caption());
+        for (const auto& item : items) {
+            if constexpr (requires { item->Name(); })
+                names.push_back(item->Name() + ":" + item->Caption());
+            else
+                names.push_back(item.Name + ":" + item.Caption);
+        }
         return names;
     };
-    EXPECT_EQ(captions(form->MainMenu1->Items()),
-              (std::vector<std::string>{"egytomb1:egy tomb", "tobbtomb1:tobb tomb",
-                                        "rendezes1:rendezes"}));
-    EXPECT_EQ(captions(form->egytomb1->Items()),
-              (std::vector<std::string>{
-                  "osszegzes1:osszegzes", "eldontes1:eldontes", "maxelem1:max elem",
-                  "minelem1:min elem", "lineariskereses1:linearis kereses",
-                  "logaritmikus:logaritmikus kereses", "megszamlalas1:megszamlalas"}));
-    EXPECT_EQ(captions(form->tobbtomb1->Items()),
-              (std::vector<std::string>{"unio1:unio", "metszet1:metszet",
-                                        "osszefuttatas1:osszefuttatas"}));
-    EXPECT_EQ(captions(form->rendezes1->Items()), (std::vector<std::string>{"buborek1:buborek"}));
-    EXPECT_EQ(QtOf(form.get())->menuBar()->actions().size(), 3);
+    const auto& bars = Design().Bars;
+    EXPECT_EQ(captions(form->MainMenu1->Items()), captions(bars));
+    const std::vector<TMenuItem*> items{form->egytomb1, form->tobbtomb1, form->rendezes1};
+    ASSERT_EQ(items.size(), bars.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        EXPECT_EQ(captions(items[k]->Items()), captions(bars[k].Entries)) << bars[k].Name;
+    EXPECT_EQ(QtOf(form.get())->menuBar()->actions().size(), static_cast<qsizetype>(bars.size()));
 }
 
 QStringList ActionTexts(const QList<QAction*>& actions) {
@@ -125,21 +127,31 @@ QStringList ActionTexts(const QList<QAction*>& actions) {
     return texts;
 }
 
+// The designed captions with "&" before their letters.
+template <class Entry> QStringList Mnemonics(const std::vector<Entry>& entries) {
+    QStringList texts;
+    for (const Entry& entry : entries) {
+        QString text = QString::fromStdString(entry.Caption);
+        text.insert(text.indexOf(QChar(entry.Letter), 0, Qt::CaseInsensitive), '&');
+        texts << text;
+    }
+    return texts;
+}
+
 TEST_F(Form1Layout, BarAcceleratorsAtOnceSubmenuOnesOnFirstOpening) {
-    EXPECT_EQ(ActionTexts(QtOf(form.get())->menuBar()->actions()),
-              (QStringList{"&egy tomb", "&tobb tomb", "&rendezes"}));
+    const auto& bars = Design().Bars;
+    EXPECT_EQ(ActionTexts(QtOf(form.get())->menuBar()->actions()), Mnemonics(bars));
     QMenu* submenu = QtOf(form.get())->Menus()->Submenu(form->egytomb1);
     EXPECT_EQ(submenu->actions().front()->text(), "osszegzes") << "not before the first opening";
 
     emit submenu->aboutToShow();
-    EXPECT_EQ(ActionTexts(submenu->actions()),
-              (QStringList{"&osszegzes", "&eldontes", "&max elem", "m&in elem", "&linearis kereses",
-                           "lo&garitmikus kereses", "meg&szamlalas"}));
+    EXPECT_EQ(ActionTexts(submenu->actions()), Mnemonics(bars.at(0).Entries));
     emit QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->aboutToShow();
     EXPECT_EQ(ActionTexts(QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->actions()),
-              (QStringList{"&unio", "&metszet", "&osszefuttatas"}));
+              Mnemonics(bars.at(1).Entries));
     emit QtOf(form.get())->Menus()->Submenu(form->rendezes1)->aboutToShow();
-    EXPECT_EQ(QtOf(form.get())->Menus()->Action(form->buborek1)->text(), "&buborek");
+    EXPECT_EQ(ActionTexts(QtOf(form.get())->Menus()->Submenu(form->rendezes1)->actions()),
+              Mnemonics(bars.at(2).Entries));
 }
 
 TEST_F(Form1Layout, FocusStartsInTheSumBoxAndTabWrapsBothWays) {
@@ -182,7 +194,12 @@ TEST_F(Form1Layout, ReactivationGivesTheFocusBack) {
 TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     ShowActive();
     QScrollArea* box = QtOf(form.get())->ScrollBox();
-    EXPECT_EQ(QtOf(form.get())->ContentExtent(), QSize(481, 373));
+    int right = 0, bottom = 0;
+    for (const TDesignedBox& box : Design().Boxes) {
+        right = std::max(right, box.Left + box.Width);
+        bottom = std::max(bottom, box.Top + box.Height);
+    }
+    EXPECT_EQ(QtOf(form.get())->ContentExtent(), QSize(right, bottom));
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the designed size shows everything";
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
     QtOf(form.get())->resize(300, 450);
@@ -222,19 +239,12 @@ TEST(Scaling, RealFontIsMeasuredLikeTheDesign) {
 namespace {
 
 TEST_F(Form1Layout, ScreenReadersNameEachBoxByItsLabel) {
-    const std::vector<std::pair<TEdit*, QString>> expected{
-        {form->edit1, "osszegzes"},
-        {form->Edit2, "keresett elem"},
-        {form->Edit3, "van illyen elem?"},
-        {form->Edit4, "max elem"},
-        {form->Edit5, "hany ilyen elem van?"},
-        {form->Edit6, "hanyadik ez az elem a sorozatban"},
-        {form->Edit10, "masik sorozat"},
-        {form->Edit13, "osszefuttatas"}};
-    for (const auto& [box, name] : expected) {
+    for (const TDesignedLabel& label : Design().Labels) {
+        TEdit* box = Box(label.Box);
+        ASSERT_NE(box, nullptr);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(QtOf(box));
         ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), label.Caption) << label.Box;
     }
 }
 

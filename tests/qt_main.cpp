@@ -1,6 +1,7 @@
 // Runs widget tests in-process on Qt's offscreen platform, inside the same
 // application object the program uses.
 #include "Application.h"
+#include "TetelekProgram.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -33,6 +34,6 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     UsePrivateHome(TEST_HOME);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application({.Name = "tetelek", .WindowClass = "Tetelek", .DesktopFileName = "invalid.tetelek.Tetelek"});
+    TApplication application(TetelekProgram);
     return RUN_ALL_TESTS();
 }

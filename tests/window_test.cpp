@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "DesignTable.h"
 #include "Menus.h"
 #include "QtForms.h"
 #include "QtMenus.h"
@@ -46,6 +47,15 @@ protected:
     std::vector<TMenuItem*> Commands() const {
         return {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,
                 form->lineariskereses1};
+    }
+
+    // The menu entry of that name.
+    TMenuItem* Item(const std::string& name) const {
+        for (const auto& bar : form->MainMenu1->Items())
+            for (const auto& item : bar->Items())
+                if (item->Name() == name) return item.get();
+        ADD_FAILURE() << "no menu entry " << name;
+        return nullptr;
     }
 
     std::vector<TEdit*> AllBoxes() const {
@@ -237,14 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
                     BadOtherSequence{"PercentStaysACharacter", "4 %s", "%s"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The design table's result boxes, held to the handlers.
 TEST_F(Form1Test, EveryCommandWritesOnlyItsOwnBox) {
     TypeSearched("3");
     form->Edit10->SetText("1 2");
-    const std::vector<std::pair<TMenuItem*, int>> owners{
-        {form->osszegzes1, 0},    {form->eldontes1, 2},        {form->maxelem1, 3},
-        {form->megszamlalas1, 4}, {form->lineariskereses1, 5}, {form->minelem1, 6},
-        {form->logaritmikus, 7},  {form->buborek1, 8},         {form->unio1, 10},
-        {form->metszet1, 11},     {form->osszefuttatas1, 12}};
+    std::vector<std::pair<TMenuItem*, int>> owners;
+    const std::vector<TDesignedBox>& designed = Design().Boxes; // in tab order, as AllBoxes()
+    for (const TDesignedBar& bar : Design().Bars) {
+        for (const TDesignedEntry& entry : bar.Entries) {
+            const auto box = std::find_if(designed.begin(), designed.end(),
+                                          [&](const auto& b) { return b.Name == entry.ResultBox; });
+            TMenuItem* item = Item(entry.Name);
+            ASSERT_NE(box, designed.end()) << entry.ResultBox;
+            ASSERT_NE(item, nullptr);
+            owners.emplace_back(item, static_cast<int>(box - designed.begin()));
+        }
+    }
+    ASSERT_EQ(owners.size(), 11u);
     for (const auto& [item, box] : owners) {
         for (TEdit* edit : AllBoxes())
             edit->SetText("x");

@@ -7,6 +7,7 @@
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "TetelekProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ protected:
         FakeScreen = {};
         FakeLog.clear();
     }
-    const TProgramIdentity program{"tetelek", "Tetelek", "invalid.tetelek.Tetelek"};
+    const TProgramIdentity& program = TetelekProgram;
 };
 
 TEST_F(Layer, BuildsLabelsThenBoxesInTabOrderThenTheMenuThenRunsTheCreationHandler) {

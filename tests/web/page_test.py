@@ -41,43 +41,33 @@ from selenium.webdriver.common.keys import Keys
 import contrast
 from browser import HEIGHT, WIDTH, Browser
 
-# The window as designed: labels (left, top, designed width, caption, box)
-# and boxes (left, top, width) in tab order, in CSS pixels.
-LABELS = {
-    "Label1": (16, 72, 49, "osszegzes", "edit1"),
-    "Label2": (16, 24, 63, "keresett elem", "Edit2"),
-    "Label3": (152, 24, 75, "van illyen elem?", "Edit3"),
-    "Label4": (160, 72, 44, "max elem", "Edit4"),
-    "Label5": (296, 24, 99, "hany ilyen elem van?", "Edit5"),
-    "Label6": (280, 72, 160, "hanyadik ez az elem a sorozatban", "Edit6"),
-    "Label7": (160, 120, 44, "min elem", "Edit7"),
-    "Label8": (280, 120, 151, "hanyadik a rendezett sorozatban", "Edit8"),
-    "Label9": (16, 168, 83, "rendezett sorozat", "Edit9"),
-    "Label10": (16, 216, 68, "masik sorozat", "Edit10"),
-    "Label11": (16, 264, 21, "unio", "Edit11"),
-    "Label12": (16, 312, 38, "metszet", "Edit12"),
-    "Label13": (16, 360, 65, "osszefuttatas", "Edit13"),
-}
+
+def read_design():
+    """The window as designed, from the tests' table (tests/design.tsv): labels (left,
+    top, designed width, caption, box) and boxes (left, top, width) in tab order, in CSS
+    pixels; bar entries (id, caption, letter, entries), entries (id, caption, letter,
+    result box)."""
+    labels, boxes, menus = {}, [], []
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "design.tsv"),
+              encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#") or not line.strip():
+                continue
+            kind, *f = line.rstrip("\n").split("\t")
+            if kind == "label":
+                labels[f[0]] = (int(f[1]), int(f[2]), int(f[3]), f[5], f[6])
+            elif kind == "box":
+                boxes.append((f[0], int(f[1]), int(f[2]), int(f[3])))
+            elif kind == "bar":
+                menus.append((f[0], f[1], f[2], []))
+            elif kind == "entry":
+                next(m for m in menus if m[0] == f[0])[3].append(tuple(f[1:5]))
+    return labels, boxes, menus
+
+
+LABELS, BOXES, MENUS = read_design()
 DESIGNED_LABELS = ["Label%d" % k for k in range(1, 7)]
-BOXES = [("edit1", 72, 64, 65), ("Edit2", 80, 16, 57), ("Edit3", 232, 16, 57),
-         ("Edit4", 208, 64, 57), ("Edit5", 400, 16, 49), ("Edit6", 440, 64, 41),
-         ("Edit7", 208, 112, 57), ("Edit8", 440, 112, 41), ("Edit9", 112, 160, 369),
-         ("Edit10", 112, 208, 369), ("Edit11", 112, 256, 369), ("Edit12", 112, 304, 369),
-         ("Edit13", 112, 352, 369)]
 BOX_NAMES = [b[0] for b in BOXES]
-# Bar entries: (id, caption, letter); entries: (id, caption, letter, result box).
-MENUS = [
-    ("egytomb1", "egy tomb", "E", [
-        ("osszegzes1", "osszegzes", "O", "edit1"), ("eldontes1", "eldontes", "E", "Edit3"),
-        ("maxelem1", "max elem", "M", "Edit4"), ("minelem1", "min elem", "I", "Edit7"),
-        ("lineariskereses1", "linearis kereses", "L", "Edit6"),
-        ("logaritmikus", "logaritmikus kereses", "G", "Edit8"),
-        ("megszamlalas1", "megszamlalas", "S", "Edit5")]),
-    ("tobbtomb1", "tobb tomb", "T", [
-        ("unio1", "unio", "U", "Edit11"), ("metszet1", "metszet", "M", "Edit12"),
-        ("osszefuttatas1", "osszefuttatas", "O", "Edit13")]),
-    ("rendezes1", "rendezes", "R", [("buborek1", "buborek", "B", "Edit9")]),
-]
 ENTRY = {e[0]: (bar[2], e[2], e[3]) for bar in MENUS for e in bar[3]}
 ISOLATES = dict.fromkeys(map(ord, "\u2068\u2069"))
 WEBKIT_CAP = 524288  # the characters WebKit keeps in a text box

@@ -13,7 +13,7 @@
 set -euo pipefail
 build=$1 prefix=$2 probe_exe=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" "$probe_exe" "$prefix" installer_test
 log=$wine_session_log
 
 cd "$build"

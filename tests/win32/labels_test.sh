@@ -10,7 +10,8 @@
 set -euo pipefail
 probe_exe=$1 program=$2 prefix=$3 shots=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../design.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" "$probe_exe" "$prefix" labels_test
 work=${prefix%/}.aside/labels_test
 rm -rf "$work"
 mkdir -p "$work" "$shots"
@@ -31,9 +32,7 @@ export LOCPATH=$work/locale LC_ALL=hu_HU.UTF-8
 
 # The captions of Label1 ... Label13, the names of the boxes in tab order;
 # the probe lists each box just after the label that names it.
-captions=(osszegzes "keresett elem" "van illyen elem?" "max elem" "hany ilyen elem van?"
-    "hanyadik ez az elem a sorozatban" "min elem" "hanyadik a rendezett sorozatban"
-    "rendezett sorozat" "masik sorozat" unio metszet osszefuttatas)
+captions=("${design_captions[@]}")
 box() { echo $((2 * $1 - 1)); }
 label() { echo $((2 * $1 - 2)); }
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 probe_exe=$1 target_exe=$2 prefix=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" "$probe_exe" "$prefix" probe_test
 
 run_at() {
     local ppi=$1 out

@@ -14,7 +14,8 @@
 set -euo pipefail
 probe_exe=$1 program=$2 prefix=$3 shots=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../check.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../design.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-session.sh" "$probe_exe" "$prefix" window_test
 work=${prefix%/}.aside/window_test
 rm -rf "$work" "$shots"
 mkdir -p "$work" "$shots"
@@ -32,9 +33,10 @@ box() { echo $((2 * $1 - 1)); }
 label() { echo $((2 * $1 - 2)); }
 
 # The captions of Label1 ... Label13, the names of the boxes in tab order.
-captions=(osszegzes "keresett elem" "van illyen elem?" "max elem" "hany ilyen elem van?"
-    "hanyadik ez az elem a sorozatban" "min elem" "hanyadik a rendezett sorozatban"
-    "rendezett sorozat" "masik sorozat" unio metszet osszefuttatas)
+captions=("${design_captions[@]}")
+# The designed outer frame "left,top,width,height", its width and height, its title.
+IFS=, read -r _ _ frame_width frame_height frame_title <<<"$design_window"
+frame=${design_window%,*}
 
 # The text of the control at probe index $1, unquoted.
 text_of() {
@@ -74,6 +76,15 @@ menu() {
     sleep 0.4
 }
 
+# Chooses the menu entry named $1 by its letters.
+choose() {
+    # shellcheck disable=SC2046 # the two letters
+    menu $(design_letters "$1")
+}
+
+# The text of the box that the command of entry $1 writes.
+result_of() { text_of "$(box "$(design_result_box "$1")")"; }
+
 # Focuses box $1 (1..13) by the keyboard: Tab from edit1's neighbour.
 focus_box() {
     local n=$1 current
@@ -99,7 +110,7 @@ paste_and_decide() {
     wine_session_clipboard "$1"
     focus_box 2
     xdotool key Tab shift+Tab ctrl+v
-    menu e e
+    choose eldontes1
 }
 
 # Replaces the focused box's text by typing (Tab has selected it all).
@@ -149,9 +160,8 @@ finish_by() {
 muldiv() { echo $(((2 * $1 * $2 + $3) / (2 * $3))); }
 
 # The designed client rectangles: labels (left, top), boxes (left, top, width).
-labels=(16,72 16,24 152,24 160,72 296,24 280,72 160,120 280,120 16,168 16,216 16,264 16,312 16,360)
-boxes=(72,64,65 80,16,57 232,16,57 208,64,57 400,16,49 440,64,41 208,112,57 440,112,41
-    112,160,369 112,208,369 112,256,369 112,304,369 112,352,369)
+labels=("${design_labels[@]}")
+boxes=("${design_boxes[@]}")
 
 # The layout at a pixels-per-inch setting: the text height of the window's
 # font decides the factor (text height / 13), every edge is scaled and
@@ -162,8 +172,8 @@ layout_at() {
     ready "$ppi ppi"
     out=$(probe window controls)
     shot "layout-$ppi"
-    expect "$out" '^window .* title=Form1 rect=200,106,530,476 .*show=normal' \
-        "outer frame at 200,106, 530 x 476 at $ppi ppi"
+    expect "$out" "^window .* title=$frame_title rect=$frame .*show=normal" \
+        "outer frame at $frame at $ppi ppi"
     # The box height is the text height plus eight borders of one pixel.
     height=$(sed -n "s/^control index=$(box 1) .* rect=[0-9]*,[0-9]*,[0-9]*,\([0-9]*\) .*/\1/p" <<<"$out")
     height=$((height - 8))
@@ -183,7 +193,7 @@ layout_at() {
     done
     if [[ $ppi -eq 96 ]]; then
         # The captions' extents in MS Sans Serif 8 are the designed widths.
-        local widths=(49 63 75 44 99 160)
+        local widths=("${design_label_widths[@]:0:6}")
         for k in $(seq 0 5); do
             expect "$out" "^control index=$(label $((k + 1))) .* rect=[0-9]+,[0-9]+,${widths[k]},13 " \
                 "label $((k + 1)) is ${widths[k]} wide at 96 ppi"
@@ -295,7 +305,7 @@ direction_control_boxes() {
     local -A controls=([override]=$'\xe2\x80\xae' [isolate]=$'\xe2\x81\xa7') # RLO, RLI
     # A message of one line: its text is one line high.
     type_into 2 "1x"
-    menu e e
+    choose eldontes1
     probe wait-msgbox >/dev/null || fail "no error box for '1x' at $ppi ppi"
     spacing=$(probe msgbox | sed -n 's/^msgbox .* text-rect=[-0-9]*,[-0-9]*,[0-9]*,\([0-9]*\) .*/\1/p')
     xdotool key Return
@@ -401,26 +411,26 @@ behaviour() {
     expect "$(probe focus)" "^focus .*index=$(box 5) .*foreground=1" "focus back in Edit5 on activation"
 
     # The sorted sequence reveals the values; every other command must agree.
-    menu r b
-    sorted=$(text_of "$(box 9)")
+    choose buborek1
+    sorted=$(result_of buborek1)
     [[ $sorted =~ ^[0-9]( [0-9]){9}$ ]] || fail "bubble sort shows '$sorted'"
     [[ $(tr ' ' '\n' <<<"$sorted" | sort -n | tr '\n' ' ') == "$sorted " ]] ||
         fail "'$sorted' is not ascending"
     sum=0
     for k in $sorted; do sum=$((sum + k)); done
     min=${sorted%% *} max=${sorted##* }
-    menu e o
-    [[ $(text_of "$(box 1)") == "$sum" ]] || fail "summation is not $sum (sorted: $sorted)"
-    menu e m
-    [[ $(text_of "$(box 4)") == "$max" ]] || fail "maximum is not $max"
-    menu e i
-    [[ $(text_of "$(box 7)") == "$min" ]] || fail "minimum is not $min"
+    choose osszegzes1
+    [[ $(result_of osszegzes1) == "$sum" ]] || fail "summation is not $sum (sorted: $sorted)"
+    choose maxelem1
+    [[ $(result_of maxelem1) == "$max" ]] || fail "maximum is not $max"
+    choose minelem1
+    [[ $(result_of minelem1) == "$min" ]] || fail "minimum is not $min"
     shot commands-1
 
     # The union shows the hidden values in their order: its first is at position 1.
     type_into 10 "3 10 11"
-    menu t u
-    union=$(text_of "$(box 11)")
+    choose unio1
+    union=$(result_of unio1)
     local hidden_set
     hidden_set=$(tr ' ' '\n' <<<"$sorted" | sort -nu | tr '\n' ' ')
     [[ $(tr ' ' '\n' <<<"$union" | sort -nu | tr '\n' ' ') == \
@@ -428,41 +438,41 @@ behaviour() {
         fail "union '$union' is not the values of '$sorted' and 3 10 11"
     [[ $(wc -w <<<"$union") -eq $(printf '%s\n' $sorted 3 10 11 | sort -nu | wc -l) ]] ||
         fail "union '$union' repeats a value"
-    menu t m
-    common=$(text_of "$(box 12)")
+    choose metszet1
+    common=$(result_of metszet1)
     if [[ " $hidden_set" == *" 3 "* ]]; then
         [[ $common == 3 ]] || fail "intersection '$common' with 3 10 11 is not 3 ($sorted)"
     else
         [[ $common == "nincs kozos elem" ]] || fail "intersection '$common', none expected"
     fi
-    menu t o
-    merged=$(text_of "$(box 13)")
+    choose osszefuttatas1
+    merged=$(result_of osszefuttatas1)
     [[ "$merged " == "$(printf '%s\n' $sorted 3 10 11 | sort -nu | tr '\n' ' ')" ]] ||
         fail "merge '$merged' is not the ascending union"
 
     # Searches for the hidden first value, and for a value no element has.
     v=${union%% *}
     type_into 2 "$v"
-    menu e e
-    [[ $(text_of "$(box 3)") == "vanik ilyen elem" ]] || fail "decision on $v"
-    menu e s
+    choose eldontes1
+    [[ $(result_of eldontes1) == "vanik ilyen elem" ]] || fail "decision on $v"
+    choose megszamlalas1
     count=$(tr ' ' '\n' <<<"$sorted" | grep -cx "$v")
-    [[ $(text_of "$(box 5)") == "$count" ]] || fail "count of $v is not $count"
-    menu e l
-    [[ $(text_of "$(box 6)") == 1 ]] || fail "linear search of the first value $v is not 1"
-    menu e g
-    p=$(text_of "$(box 8)")
+    [[ $(result_of megszamlalas1) == "$count" ]] || fail "count of $v is not $count"
+    choose lineariskereses1
+    [[ $(result_of lineariskereses1) == 1 ]] || fail "linear search of the first value $v is not 1"
+    choose logaritmikus
+    p=$(result_of logaritmikus)
     [[ $p =~ ^([1-9]|10)$ && $(cut -d' ' -f"$p" <<<"$sorted") == "$v" ]] ||
         fail "binary search of $v gives '$p' in '$sorted'"
     type_into 2 '$A'
-    menu e e
-    [[ $(text_of "$(box 3)") == "nincs ilyen elem" ]] || fail "decision on \$A (10)"
-    menu e s
-    [[ $(text_of "$(box 5)") == 0 ]] || fail "count of 10 is not 0"
-    menu e l
-    [[ $(text_of "$(box 6)") == 0 ]] || fail "linear search of 10 is not 0"
-    menu e g
-    [[ $(text_of "$(box 8)") == 0 ]] || fail "binary search of 10 is not 0"
+    choose eldontes1
+    [[ $(result_of eldontes1) == "nincs ilyen elem" ]] || fail "decision on \$A (10)"
+    choose megszamlalas1
+    [[ $(result_of megszamlalas1) == 0 ]] || fail "count of 10 is not 0"
+    choose lineariskereses1
+    [[ $(result_of lineariskereses1) == 0 ]] || fail "linear search of 10 is not 0"
+    choose logaritmikus
+    [[ $(result_of logaritmikus) == 0 ]] || fail "binary search of 10 is not 0"
     shot commands-2
 
     # The error box: caption, text, stop icon, one button, modal; Enter
@@ -470,7 +480,7 @@ behaviour() {
     type_into 2 "1x"
     local before
     before=$(probe controls | sed 's/ hwnd=[^ ]*//')
-    menu e e
+    choose eldontes1
     probe wait-msgbox >/dev/null || fail "no error box for '1x'"
     shot error-box
     out=$(probe msgbox)
@@ -495,8 +505,8 @@ behaviour() {
     expect "$(probe --owner window)" '^window .*class=TetelekApplication .* enabled=1 ' \
         "the application takes input again after the error box"
     [[ $(probe controls | sed 's/ hwnd=[^ ]*//') == "$before" ]] || fail "the error changed a box"
-    menu e o
-    [[ $(text_of "$(box 1)") == "$sum" ]] || fail "a command after the error box"
+    choose osszegzes1
+    [[ $(result_of osszegzes1) == "$sum" ]] || fail "a command after the error box"
 
     # A long input is quoted whole, in lines that keep the box inside the
     # screen, up to 3000 characters, and past that with its middle left out;
@@ -569,11 +579,11 @@ behaviour() {
         sleep 0.3
         [[ $(text_of "$(box 2)") == "$kept" ]] ||
             fail "$keys of $payload: the box holds '$(text_of "$(box 2)")', not '$kept'"
-        menu e s
+        choose megszamlalas1
         if [[ $kept == [0-9]* ]]; then
             expect "$(probe msgbox)" '^msgbox none' "$keys of $payload: no error box"
             count=$(tr ' ' '\n' <<<"$sorted" | grep -cx "$kept" || true)
-            [[ $(text_of "$(box 5)") == "$count" ]] || fail "$keys of $payload: the count is not $count"
+            [[ $(result_of megszamlalas1) == "$count" ]] || fail "$keys of $payload: the count is not $count"
         else
             probe wait-msgbox >/dev/null || fail "$keys of $payload: no error box"
             expect "$(probe msgbox)" "^msgbox .*text=\"'' is not a valid integer value.\"" \
@@ -647,7 +657,7 @@ TABLE
     [[ $dragged -eq $left ]] || fail "the content followed the thumb while dragged ($left to $dragged)"
     dragged=$(rect_of "$(label 1)" | cut -d, -f1)
     ((dragged > left)) || fail "the content did not move when the thumb was let go ($dragged)"
-    xdotool windowsize "$W" 530 476
+    xdotool windowsize "$W" "$frame_width" "$frame_height"
     sleep 0.8
     out=$(probe window controls)
     expect "$out" '^window .* hscroll=0 vscroll=0' "no scroll bars at the designed size"
@@ -660,7 +670,7 @@ TABLE
     sleep 0.4
     left=$(rect_of "$(label 1)" | cut -d, -f1)
     [[ $left -eq $((16 - 24)) ]] || fail "a wheel turn on a narrow window moved label 1 to $left, not -8"
-    xdotool windowsize "$W" 530 476
+    xdotool windowsize "$W" "$frame_width" "$frame_height"
     sleep 0.8
 
     finish
@@ -672,7 +682,7 @@ title_and_show_states() {
     cp "$program" "$work/DEMO.EXE"
     start 96 "$work/DEMO.EXE"
     ready DEMO.EXE
-    menu e e # Edit2 is empty: the conversion fails
+    choose eldontes1 # Edit2 is empty: the conversion fails
     probe wait-msgbox >/dev/null || fail "no error box from DEMO.EXE"
     expect "$(probe msgbox)" "^msgbox .*caption=Demo text=\"'' is not a valid integer value.\"" \
         "DEMO.EXE's error box is captioned Demo"
@@ -694,7 +704,7 @@ title_and_show_states() {
     cp "$program" "$work/$name"
     start 96 "$work/$name"
     ready "$name"
-    menu e e
+    choose eldontes1
     probe wait-msgbox >/dev/null || fail "no error box from $name"
     expect "$(probe msgbox)" "^msgbox .*caption=$title text=" "$name's error box is captioned $title"
     xdotool key Return
@@ -727,7 +737,7 @@ title_and_show_states() {
     expect "$out" '^window .*class=TetelekApplication .*show=normal' \
         "restored after Minimize, the application is in its normal state"
     ready "restored after Minimize"
-    expect "$(probe window)" '^window .* rect=200,106,530,476 .*show=normal' \
+    expect "$(probe window)" "^window .* rect=$frame .*show=normal" \
         "restored after Minimize, the window is at its designed place"
     wine_session_close 0
     for how in restore show-restore open-icon; do
@@ -744,7 +754,7 @@ title_and_show_states() {
         probe --title tetelek "$how" >/dev/null || fail "$how of the application failed"
         probe wait >/dev/null || fail "no window after $how of a minimised start"
         ready "$how after a minimised start"
-        expect "$(probe window)" '^window .* rect=200,106,530,476 .*show=normal' \
+        expect "$(probe window)" "^window .* rect=$frame .*show=normal" \
             "after $how, the window is at its designed place"
         shot "restored-$how"
         wine_session_close 0
@@ -760,7 +770,7 @@ title_and_show_states() {
     # normal place once the manager has configured it.
     wmctrl -i -r "$(xsession_wait_window Form1)" -b remove,maximized_vert,maximized_horz
     sleep 0.8
-    expect "$(probe window)" '^window .* rect=[0-9]+,[0-9]+,530,476 .*show=normal' \
+    expect "$(probe window)" "^window .* rect=[0-9]+,[0-9]+,$frame_width,$frame_height .*show=normal" \
         "restored, the window has its designed size"
     finish
     echo "ok: renamed executable, log-off, start minimised (three ways back) and maximised"

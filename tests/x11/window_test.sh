@@ -19,6 +19,10 @@ private_env "$3" || exit 1
 startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$HERE/../../app/invalid.tetelek.Tetelek.desktop")
 
 source "$HERE/../check.sh"
+source "$HERE/../design.sh"
+# The designed outer frame: "left,top,width,height", and "width,height".
+frame=${design_window%,*}
+frame_size=${frame#*,*,}
 key() { xdotool key --delay 30 "$@"; sleep 0.2; }
 typed() { xdotool type --delay 30 "$1"; sleep 0.2; }
 clipboard() { key ctrl+a ctrl+c; xclip -o -selection clipboard 2>/dev/null; }
@@ -102,7 +106,7 @@ start_program() {
 # ---- At 96 pixels per inch: the designed window, driven by the keyboard ----
 trap xsession_stop EXIT
 launch "$PROGRAM" 96
-check "outer frame at 200,106 sized 530x476" "$(outer_geometry "$window")" "200,106,530,476"
+check "outer frame at $frame" "$(outer_geometry "$window")" "$frame"
 check "window is active" "$(xdotool getactivewindow)" "$window"
 check "no minimum size for the window manager" "$(xprop -id "$window" WM_NORMAL_HINTS | grep -c 'minimum size')" "0"
 check "application class" "$(xprop -id "$window" WM_CLASS)" '.*"tetelek", "tetelek"'
@@ -154,17 +158,10 @@ key ctrl+a
 typed 3
 key Tab Tab Tab Tab Tab Tab Tab Tab
 typed "12 1 -4"
-key alt+e o
-key alt+e e
-key alt+e m
-key alt+e i
-key alt+e l
-key alt+e g
-key alt+e s
-key alt+t u
-key alt+t m
-key alt+t o
-key alt+r b
+for entry in "${design_entries[@]}"; do
+    read -r bar letter <<<"$(design_letters "$entry")"
+    key alt+"$bar" "$letter"
+done
 key Tab
 check "union: the hidden set, then the typed values not in it" "$(clipboard)" "[0-9]( [0-9])* 12( 1)? -4"
 key Tab Tab
@@ -189,7 +186,7 @@ kill "$listener" 2>/dev/null
 first_map=$(perl -ne 'if (/^ConfigureNotify/) { $c = 1; next } if (/^MapNotify/) { $m = 1; next }
     if ($c && /window (0x[0-9a-f]+), \((-?\d+),(-?\d+)\), width (\d+), height (\d+)/) { $g{$1} = "$2,$3,$4,$5" }
     if ($m && /window (0x[0-9a-f]+)/) { print $g{$1}; exit } $c = $m = 0' "$events")
-check "the frame is first mapped at 200,106 sized 530x476" "$first_map" "200,106,530,476"
+check "the frame is first mapped at $frame" "$first_map" "$frame"
 rm -f "$events"
 kill -TERM "$program"
 wait "$program"
@@ -278,7 +275,7 @@ xsession_stop
 while IFS='|' read -r setting point percent; do
     xsession_start 96
     start_program "$PROGRAM" "$setting"
-    check "$setting: outer frame at 200,106 sized 530x476" "$(outer_geometry "$window")" "200,106,530,476"
+    check "$setting: outer frame at $frame" "$(outer_geometry "$window")" "$frame"
     read -r bar menu < <(first_menu)
     shot "scaled-${setting%%=*}-menu"
     key Escape
@@ -355,7 +352,7 @@ xsession_stop
 
 # ---- At 120 pixels per inch: controls scale, the window does not ----
 launch "$PROGRAM" 120
-check "outer frame unscaled at 120 ppi" "$(outer_geometry "$window")" "200,106,530,476"
+check "outer frame unscaled at 120 ppi" "$(outer_geometry "$window")" "$frame"
 typed 11
 # Edit4 scaled by 17/13 spans x 272..347 and y 84..109 of the content, which
 # starts below the menu bar; the point (300, 96) is in no box at design scale.
@@ -513,7 +510,7 @@ while read -r setting; do
     window=$(xsession_wait_window Form1) || window=""
     sleep 0.5
     check "$setting: the window opens" "${window:+yes}" "yes"
-    check "$setting: outer frame at 200,106 sized 530x476" "$(outer_geometry "${window:-0}")" "200,106,530,476"
+    check "$setting: outer frame at $frame" "$(outer_geometry "${window:-0}")" "$frame"
     import -window "${window:-root}" "$dir/scaled.png"
     check "$setting: laid out as unscaled" \
         "$(compare -metric AE "$dir/unscaled.png" "$dir/scaled.png" null: 2>&1 | cut -d' ' -f1)" "[0-9]|[1-4][0-9]"
@@ -543,8 +540,8 @@ while IFS='|' read -r resize expect; do
     sleep 1.5
     size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {print w "x" $2}')
     if [[ $expect == fitted ]]; then
-        check "manager after the window: fitted to 530x476 outside" \
-            "$(outer_geometry "$window" | cut -d, -f3-)" "530,476"
+        check "manager after the window: fitted to ${frame_size/,/x} outside" \
+            "$(outer_geometry "$window" | cut -d, -f3-)" "$frame_size"
     else
         check "resized to $resize before the manager: kept" "$size" "$expect"
     fi
