@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Dispatch.h"
+#include "Forms.h"
 #include "Native.h"
 #include "SysUtils.h"
 

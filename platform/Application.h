@@ -2,7 +2,7 @@
 
 #include "ApplicationTexts.h"
 #include "Classes.h"
-#include "Forms.h"
+#include "ProgramIdentity.h"
 
 #include <exception>
 #include <functional>
@@ -10,14 +10,8 @@
 #include <string>
 #include <vector>
 
+class TForm;              // a form class's base, which CreateForm's caller has (Forms.h)
 class TNativeApplication; // the back end's event loop and error box (Native.h)
-
-// Who the program is, as the layer shows it to the system.
-struct TProgramIdentity {
-    std::string Name;            // the title's source when the file name is unknown
-    std::string WindowClass;     // prefix of the system's window classes, where it has them
-    std::string DesktopFileName; // the desktop entry its windows belong to, where the desktop asks
-};
 
 class TApplication : public TObject {
 public:

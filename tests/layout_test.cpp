@@ -1,4 +1,5 @@
 #include "Menus.h"
+#include "QtControls.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "QtMenus.h"
@@ -128,18 +129,18 @@ QStringList ActionTexts(const QList<QAction*>& actions) {
 TEST_F(Form1Layout, BarAcceleratorsAtOnceSubmenuOnesOnFirstOpening) {
     EXPECT_EQ(ActionTexts(QtOf(form.get())->menuBar()->actions()),
               (QStringList{"&egy tomb", "&tobb tomb", "&rendezes"}));
-    QMenu* submenu = QtOf(form.get())->Menus()->Submenu(form->egytomb1);
+    QMenu* submenu = Submenu(form.get(), form->egytomb1);
     EXPECT_EQ(submenu->actions().front()->text(), "osszegzes") << "not before the first opening";
 
     emit submenu->aboutToShow();
     EXPECT_EQ(ActionTexts(submenu->actions()),
               (QStringList{"&osszegzes", "&eldontes", "&max elem", "m&in elem", "&linearis kereses",
                            "lo&garitmikus kereses", "meg&szamlalas"}));
-    emit QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->aboutToShow();
-    EXPECT_EQ(ActionTexts(QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->actions()),
+    emit Submenu(form.get(), form->tobbtomb1)->aboutToShow();
+    EXPECT_EQ(ActionTexts(Submenu(form.get(), form->tobbtomb1)->actions()),
               (QStringList{"&unio", "&metszet", "&osszefuttatas"}));
-    emit QtOf(form.get())->Menus()->Submenu(form->rendezes1)->aboutToShow();
-    EXPECT_EQ(QtOf(form.get())->Menus()->Action(form->buborek1)->text(), "&buborek");
+    emit Submenu(form.get(), form->rendezes1)->aboutToShow();
+    EXPECT_EQ(MenuAction(form.get(), form->buborek1)->text(), "&buborek");
 }
 
 TEST_F(Form1Layout, FocusStartsInTheSumBoxAndTabWrapsBothWays) {
@@ -181,7 +182,7 @@ TEST_F(Form1Layout, ReactivationGivesTheFocusBack) {
 
 TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     ShowActive();
-    QScrollArea* box = QtOf(form.get())->ScrollBox();
+    QScrollArea* box = ScrollBox(form.get());
     EXPECT_EQ(QtOf(form.get())->ContentExtent(), QSize(481, 373));
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the designed size shows everything";
     EXPECT_FALSE(box->verticalScrollBar()->isVisible());
@@ -251,15 +252,13 @@ TEST_F(Form1Layout, MenuKeysBelongToTheBar) {
     EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), nullptr);
 
     QTest::keyClick(QtOf(form->edit1), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(),
-              QtOf(form.get())->Menus()->Action(form->egytomb1))
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), MenuAction(form.get(), form->egytomb1))
         << "Shift makes no difference";
-    QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
+    Submenu(form.get(), form->egytomb1)->close();
     QTest::keyClick(QtOf(form->edit1), Qt::Key_F10);
-    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(),
-              QtOf(form.get())->Menus()->Action(form->egytomb1))
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), MenuAction(form.get(), form->egytomb1))
         << "F10 enters the bar";
-    QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
+    Submenu(form.get(), form->egytomb1)->close();
 }
 
 } // namespace
@@ -297,10 +296,9 @@ MenuMeasures MeasureMenus() {
     m.labelFont = PixelSize(QtOf(form.Label1)->font());
     m.barFont = PixelSize(bar->font());
     m.barHeight = bar->sizeHint().height();
-    const TQtMenuBar* menus = QtOf(&form)->Menus();
-    m.submenuHeight = menus->Submenu(form.egytomb1)->sizeHint().height();
+    m.submenuHeight = Submenu(&form, form.egytomb1)->sizeHint().height();
     for (TMenuItem* item : {form.egytomb1, form.tobbtomb1, form.rendezes1})
-        m.menuFonts.push_back(menus->Submenu(item)->font());
+        m.menuFonts.push_back(Submenu(&form, item)->font());
 
     // Too narrow for the bar's entries: Qt moves them to its overflow menu.
     window->show();

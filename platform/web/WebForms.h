@@ -29,17 +29,13 @@ public:
     TNativeLabel& AddLabel(const TLabelDef& def) override;
     TNativeEdit& AddBox(const TEditDef& def) override;
     void NameBox(TNativeEdit& box, TNativeLabel& label) override;
-    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    TNativeMenuBar& AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) override;
     int PixelsPerInch(int designed) const override;
     int TextHeight(int fontHeight) const override;
     int BoxHeight() const override;
     void SetFontHeight(int fontHeight) override;
     void SetContentExtent(int width, int height) override;
     void SetFirstFocus(TNativeEdit& box) override;
-
-    // The CSS font of the labels and boxes, and the height of their lines.
-    const std::string& Font() const { return font_; }
-    int LineHeight() const { return lineHeight_; }
 
     // Shows the window, the focus in its first box unless the page is in a
     // frame.

@@ -1,7 +1,6 @@
 #include "WebStdCtrls.h"
 
 #include "TextSteps.h"
-#include "WebForms.h"
 #include "WebStyle.h"
 
 #include <algorithm>
@@ -36,9 +35,10 @@ bool IsUndoKey(const val& event) {
 }
 } // namespace
 
-TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def)
-    : window_(window), element_(CreateElement("label", "label")), caption_(def.Caption),
-      designedWidth_(def.Width) {
+TWebLabel::TWebLabel(const std::string& font, const int& lineHeight, const val& parent,
+                     const TLabelDef& def)
+    : font_(font), lineHeight_(lineHeight), element_(CreateElement("label", "label")),
+      caption_(def.Caption), designedWidth_(def.Width) {
     element_.set("id", def.Name);
     element_.set("textContent", def.Caption);
     SetBounds({def.Left, def.Top, def.Width, def.Height});
@@ -61,7 +61,7 @@ TWebLabel::TWebLabel(const TWebWindow& window, const val& parent, const TLabelDe
 void TWebLabel::Fit() {
     std::string spacing;
     if (Text() == caption_ && !caption_.empty()) {
-        const double over = FreshTextWidth(window_.Font(), caption_) - designedWidth_;
+        const double over = FreshTextWidth(font_, caption_) - designedWidth_;
         // In thousandths of a pixel, written out by hand: formatting a double
         // would bring printf's floating point into the page, and WebKit
         // rounds a calc() of a letter spacing to whole pixels.
@@ -87,7 +87,7 @@ void TWebLabel::SetBounds(const TBounds& bounds) {
 }
 
 TBounds TWebLabel::Extent(const std::string& text) const {
-    return {0, 0, TextWidth(window_.Font(), text), window_.LineHeight()};
+    return {0, 0, TextWidth(font_, text), lineHeight_};
 }
 
 TWebEdit::TWebEdit(const val& parent, const TEditDef& def)

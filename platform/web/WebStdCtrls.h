@@ -11,16 +11,16 @@
 // back from the page: a read between writes would lay the page out again
 // for every control.
 
-class TWebWindow;
-
 // A <label>; the window's NameBox makes its caption a box's accessible
 // name. The browser sizes it to its caption in the window's font, so that
 // a face still loading when the layout is made cannot cut it: SetBounds
 // places it, and the size it keeps is what Extent measured. Its designed
-// caption never ends past its designed width.
+// caption never ends past its designed width. `font` and `lineHeight` are
+// its window's, which change as the window scales and outlive the label.
 class TWebLabel : public TNativeLabel {
 public:
-    TWebLabel(const TWebWindow& window, const val& parent, const TLabelDef& def);
+    TWebLabel(const std::string& font, const int& lineHeight, const val& parent,
+              const TLabelDef& def);
 
     val Element() const { return element_; }
 
@@ -33,7 +33,8 @@ public:
 private:
     void Fit();
 
-    const TWebWindow& window_;
+    const std::string& font_;
+    const int& lineHeight_;
     val element_;
     TBounds bounds_;
     std::string caption_; // as designed, with its width
