@@ -12,6 +12,7 @@
 
 class TForm;              // a form class's base, which CreateForm's caller has (Forms.h)
 class TNativeApplication; // the back end's event loop and error box (Native.h)
+class TNativeWindow;
 
 class TApplication : public TObject {
 public:
@@ -23,7 +24,10 @@ public:
     template <class F> void CreateForm(F*& reference) {
         auto form = std::make_unique<F>();
         reference = form.get();
-        if (!mainForm_) mainForm_ = form.get();
+        if (!mainForm_) {
+            mainForm_ = form.get();
+            mainWindow_ = form->Native();
+        }
         forms_.push_back(std::move(form));
     }
 
@@ -44,8 +48,9 @@ public:
 private:
     std::string title_;
     std::unique_ptr<TNativeApplication> native_;
-    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::unique_ptr<TObject>> forms_; // the forms, deleted through TObject
     TForm* mainForm_ = nullptr;
+    TNativeWindow* mainWindow_ = nullptr; // the main form's
 };
 
 extern TApplication* Application;
