@@ -1,6 +1,7 @@
 // In-process timings: one command, and the error box for long input.
 #include "Application.h"
 #include "Menus.h"
+#include "QtControls.h"
 #include "QtForms.h"
 #include "QtMenus.h"
 #include "QtStdCtrls.h"

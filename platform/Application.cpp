@@ -22,7 +22,7 @@ TApplication::~TApplication() {
 
 int TApplication::Run() {
     if (!mainForm_) return 0;
-    return native_->Run(*mainForm_->Native());
+    return native_->Run(*mainWindow_);
 }
 
 void TApplication::HandleException(const std::exception& error) {

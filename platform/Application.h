@@ -2,7 +2,7 @@
 
 #include "ApplicationTexts.h"
 #include "Classes.h"
-#include "Forms.h"
+#include "ProgramIdentity.h"
 
 #include <exception>
 #include <functional>
@@ -10,14 +10,9 @@
 #include <string>
 #include <vector>
 
+class TForm;              // a form class's base, which CreateForm's caller has (Forms.h)
 class TNativeApplication; // the back end's event loop and error box (Native.h)
-
-// Who the program is, as the layer shows it to the system.
-struct TProgramIdentity {
-    std::string Name;            // the title's source when the file name is unknown
-    std::string WindowClass;     // prefix of the system's window classes, where it has them
-    std::string DesktopFileName; // the desktop entry its windows belong to, where the desktop asks
-};
+class TNativeWindow;
 
 class TApplication : public TObject {
 public:
@@ -29,7 +24,10 @@ public:
     template <class F> void CreateForm(F*& reference) {
         auto form = std::make_unique<F>();
         reference = form.get();
-        if (!mainForm_) mainForm_ = form.get();
+        if (!mainForm_) {
+            mainForm_ = form.get();
+            mainWindow_ = form->Native();
+        }
         forms_.push_back(std::move(form));
     }
 
@@ -50,8 +48,9 @@ public:
 private:
     std::string title_;
     std::unique_ptr<TNativeApplication> native_;
-    std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<std::unique_ptr<TObject>> forms_; // the forms, deleted through TObject
     TForm* mainForm_ = nullptr;
+    TNativeWindow* mainWindow_ = nullptr; // the main form's
 };
 
 extern TApplication* Application;

@@ -40,7 +40,7 @@ void TForm::Load(const TFormDef& def, const TBindings& bindings) {
                 window_->NameBox(*boxes[k]->Native(), *labels_[l]->Native());
 
     menu_ = BuildMainMenu(def.Menu, bindings);
-    menu_->ShowIn(window_->AddMenuBar(*menu_));
+    menu_->ShowIn(*window_);
     ScaleForScreen(def);
     if (!edits_.empty()) window_->SetFirstFocus(*edits_.front()->Native());
 

@@ -3,6 +3,38 @@
 #include "Dispatch.h"
 #include "Native.h"
 
+// What the bar reports, back to the entries it names.
+class TMainMenu::TSink final : public TMenuSink {
+public:
+    explicit TSink(TMainMenu& menu) : menu_(menu) {}
+
+    void EntryChosen(std::size_t id) override {
+        if (id < menu_.entries_.size()) menu_.entries_[id]->Click();
+    }
+    void SubmenuOpening(std::size_t id) override {
+        if (id < menu_.entries_.size()) menu_.SubmenuOpening(*menu_.entries_[id]);
+    }
+
+private:
+    TMainMenu& menu_;
+};
+
+namespace {
+// The entries of `items` as plain data, numbered depth first from the size
+// of `entries`, which gets each of them at its id.
+std::vector<TMenuEntry> Entries(const std::vector<std::unique_ptr<TMenuItem>>& items,
+                                std::vector<TMenuItem*>& entries) {
+    std::vector<TMenuEntry> result;
+    for (const auto& item : items) {
+        TMenuEntry entry{entries.size(), item->Name(), item->Caption(), {}};
+        entries.push_back(item.get());
+        entry.Items = Entries(item->Items(), entries);
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+} // namespace
+
 void TMenuItem::Click() {
     if (OnClick) Dispatch([&] { OnClick(this); });
 }
@@ -12,13 +44,23 @@ TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
     return items_.back().get();
 }
 
+TMainMenu::TMainMenu(std::string name) : name_(std::move(name)) {}
+
+TMainMenu::~TMainMenu() = default;
+
 TMenuItem* TMainMenu::Add(std::unique_ptr<TMenuItem> item) {
     items_.push_back(std::move(item));
     return items_.back().get();
 }
 
-void TMainMenu::ShowIn(TNativeMenuBar& bar) {
-    bar_ = &bar;
+void TMainMenu::ShowIn(TNativeWindow& window) {
+    entries_.clear();
+    ids_.clear();
+    const std::vector<TMenuEntry> entries = Entries(items_, entries_);
+    for (std::size_t id = 0; id < entries_.size(); ++id)
+        ids_[entries_[id]] = id;
+    if (!sink_) sink_ = std::make_unique<TSink>(*this);
+    bar_ = &window.AddMenuBar(entries, *sink_);
     opened_.clear();
     ShowAccelerators(items_);
 }
@@ -29,17 +71,10 @@ void TMainMenu::SubmenuOpening(const TMenuItem& submenu) {
 }
 
 void TMainMenu::ShowAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items) {
-    const std::vector<std::string> captions = MnemonicCaptions(items);
-    for (std::size_t k = 0; k < items.size(); ++k)
-        bar_->SetCaption(*items[k], captions[k]);
-}
-
-std::vector<std::string> MnemonicCaptions(const std::vector<std::unique_ptr<TMenuItem>>& items) {
     std::vector<std::string> captions;
     for (const auto& item : items)
         captions.push_back(item->Caption());
-    const auto accelerators = AssignAccelerators(captions);
-    for (std::size_t k = 0; k < captions.size(); ++k)
-        captions[k] = MnemonicText(captions[k], accelerators[k]);
-    return captions;
+    const std::vector<std::size_t> accelerators = AssignAccelerators(captions);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        bar_->SetAccelerator(ids_.at(items[k].get()), accelerators[k]);
 }

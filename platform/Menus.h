@@ -3,12 +3,15 @@
 #include "Accelerators.h"
 #include "Classes.h"
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-class TNativeMenuBar; // the back end's bar (Native.h)
+class TNativeMenuBar; // the back end's window and bar (Native.h)
+class TNativeWindow;
 
 // An entry of the main menu: either a command (OnClick) or a submenu (Items).
 class TMenuItem : public TObject {
@@ -34,29 +37,32 @@ private:
     std::vector<std::unique_ptr<TMenuItem>> items_;
 };
 
-// The captions of sibling entries as a menu shows them: each with "&" before
-// the accelerator the rule gives it among its siblings.
-std::vector<std::string> MnemonicCaptions(const std::vector<std::unique_ptr<TMenuItem>>& items);
-
 // The menu bar of a form; the back end's window shows it.
 class TMainMenu : public TObject {
 public:
-    explicit TMainMenu(std::string name) : name_(std::move(name)) {}
+    explicit TMainMenu(std::string name);
+    ~TMainMenu() override;
 
     const std::string& Name() const { return name_; }
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
 
-    // Shown in `bar`: the bar's entries get their accelerators now, a
-    // submenu's entries the first time it opens (SubmenuOpening).
-    void ShowIn(TNativeMenuBar& bar);
+    // Shown as `window`'s menu bar: the bar's entries get their
+    // accelerators now, a submenu's entries the first time it opens
+    // (SubmenuOpening).
+    void ShowIn(TNativeWindow& window);
     void SubmenuOpening(const TMenuItem& submenu);
 
 private:
+    class TSink;
+
     void ShowAccelerators(const std::vector<std::unique_ptr<TMenuItem>>& items);
 
     std::string name_;
     std::vector<std::unique_ptr<TMenuItem>> items_;
+    std::vector<TMenuItem*> entries_; // by the bar's ids
+    std::map<const TMenuItem*, std::size_t> ids_;
+    std::unique_ptr<TSink> sink_;
     TNativeMenuBar* bar_ = nullptr;
     std::set<const TMenuItem*> opened_; // submenus whose accelerators are shown
 };

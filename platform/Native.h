@@ -12,15 +12,14 @@
 //
 // Sizes and places are in the window's pixels; texts are UTF-8.
 
-#include "Application.h"
 #include "FormDefinition.h"
+#include "ProgramIdentity.h"
 #include "Scaling.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
-
-class TMainMenu;
-class TMenuItem;
+#include <vector>
 
 // A label or a box: a child of its window with a place and a text.
 class TNativeControl {
@@ -43,15 +42,37 @@ public:
 // A single-line editable box with no length limit of its own.
 class TNativeEdit : public TNativeControl {};
 
-// The window's menu bar: the back end builds its entries from the menu's
-// tree, runs TMenuItem::Click when a command entry is chosen, and calls
-// TMainMenu::SubmenuOpening before a submenu shows.
+// An entry of the menu bar: a command, or a submenu with entries of its
+// own. `Id` is how the bar and the layer name it to each other.
+struct TMenuEntry {
+    std::size_t Id = 0;
+    std::string Name;
+    std::string Caption; // as designed, with no accelerator
+    std::vector<TMenuEntry> Items;
+};
+
+// Where a menu bar reports what the user does with it; the layer's side.
+class TMenuSink {
+public:
+    // The user chose a command entry.
+    virtual void EntryChosen(std::size_t id) = 0;
+    // A submenu entry's menu is about to show: its entries take their
+    // accelerators the first time.
+    virtual void SubmenuOpening(std::size_t id) = 0;
+
+protected:
+    ~TMenuSink() = default;
+};
+
+// The window's menu bar, built from its entries; until the layer gives an
+// entry its accelerator, the entry shows none.
 class TNativeMenuBar {
 public:
     virtual ~TNativeMenuBar() = default;
 
-    // The text `item` shows: its caption with "&" before the accelerator.
-    virtual void SetCaption(const TMenuItem& item, const std::string& caption) = 0;
+    // Entry `id` shows the character of its caption at `accelerator` as its
+    // accelerator; npos for none.
+    virtual void SetAccelerator(std::size_t id, std::size_t accelerator) = 0;
 };
 
 // A top-level window at its designed outer rectangle, with its caption and
@@ -67,7 +88,8 @@ public:
     virtual TNativeEdit& AddBox(const TEditDef& def) = 0;
     // A screen reader names `box` by `label`.
     virtual void NameBox(TNativeEdit& box, TNativeLabel& label) = 0;
-    virtual TNativeMenuBar& AddMenuBar(TMainMenu& menu) = 0;
+    // The bar reports to `sink`, which outlives it.
+    virtual TNativeMenuBar& AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) = 0;
 
     // Measuring for the layout: the screen's pixels per inch (`designed`
     // where the screen cannot tell), the text height of the window's face

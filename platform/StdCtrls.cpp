@@ -25,5 +25,6 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
+    if (text == native_->Text()) return;
     native_->SetText(text);
 }

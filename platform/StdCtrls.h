@@ -32,6 +32,7 @@ public:
     explicit TEdit(TNativeEdit& native) : native_(&native) {}
 
     std::string Text() const;
+    // The text the box holds already leaves it as it is, its undo included.
     void SetText(const std::string& text);
 
     TNativeEdit* Native() const { return native_; }

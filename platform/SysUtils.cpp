@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-namespace {
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 // Concatenated rather than formatted, so a "%" in the text stays a character.
 [[noreturn]] void ConvertError(const std::string& text) {

@@ -33,3 +33,6 @@ std::string IntToStr(std::int32_t value);
 // bits (the top bit gives the negative value). Anything else, including a
 // trailing space, raises EConvertError quoting the whole text.
 std::int32_t StrToInt(const std::string& text);
+
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigit(char c);

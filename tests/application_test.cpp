@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "Menus.h"
+#include "QtControls.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "QtMenus.h"

@@ -71,14 +71,14 @@ TEST_F(EditBox, PastingKeepsTheFirstLineOfTheClipboard) {
 TEST_F(EditBox, ALongTextIsShownFromWhereTheCaretIs) {
     box->setText(QString::fromStdString(std::string(100000, '7')));
     EXPECT_EQ(box->cursorPosition(), 0) << "a written text shows its start";
-    EXPECT_EQ(box->FirstVisible(), 0);
+    EXPECT_EQ(box->Model().FirstInView(), 0);
     QTest::keyClick(box, Qt::Key_End);
     box->repaint();
-    EXPECT_GT(box->FirstVisible(), 100000 - 60);
-    EXPECT_LT(box->FirstVisible(), 100000 - 3);
+    EXPECT_GT(box->Model().FirstInView(), 100000 - 60);
+    EXPECT_LT(box->Model().FirstInView(), 100000 - 3);
     QTest::keyClick(box, Qt::Key_Home);
     box->repaint();
-    EXPECT_EQ(box->FirstVisible(), 0);
+    EXPECT_EQ(box->Model().FirstInView(), 0);
 }
 
 // What the box shows from its first character in view: as much of the end
@@ -92,7 +92,7 @@ TEST_F(EditBox, TheViewMovesBackToFillTheBoxAsTextIsDeletedAtTheEnd) {
         QTest::keyClick(box, Qt::Key_Backspace);
         box->repaint();
         const QString text = box->text();
-        const int first = box->FirstVisible();
+        const int first = box->Model().FirstInView();
         ASSERT_LE(metrics.horizontalAdvance(text.mid(first)), room) << k;
         ASSERT_TRUE(first == 0 || metrics.horizontalAdvance(text.mid(first - 1)) > room)
             << "after " << k + 1 << " Backspaces the view starts at " << first << " of "
@@ -101,7 +101,7 @@ TEST_F(EditBox, TheViewMovesBackToFillTheBoxAsTextIsDeletedAtTheEnd) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     box->repaint();
-    EXPECT_EQ(box->FirstVisible(), 0);
+    EXPECT_EQ(box->Model().FirstInView(), 0);
 }
 
 TEST_F(EditBox, AClickPutsTheCaretAtTheNearestCharacterInView) {
@@ -120,7 +120,7 @@ TEST_F(EditBox, AClickPutsTheCaretAtTheNearestCharacterInView) {
     EXPECT_EQ(box->cursorPosition(), 30) << "the click counts from the first character in view";
     QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 10));
     EXPECT_EQ(box->selectionEnd(), 30);
-    EXPECT_EQ(box->selectionStart(), box->FirstVisible());
+    EXPECT_EQ(box->selectionStart(), box->Model().FirstInView());
 }
 
 // A drag past either edge scrolls by as many characters as the mouse is
@@ -137,7 +137,7 @@ TEST_F(EditBox, DraggingPastTheLeftEdgeScrollsAsFastAsPastTheRight) {
 
     QTest::keyClick(box, Qt::Key_End);
     box->repaint();
-    const int firstInView = box->FirstVisible();
+    const int firstInView = box->Model().FirstInView();
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(20, 10));
     QTest::mouseMove(box, QPoint(-40, 10));
     const int back = firstInView - box->cursorPosition();

@@ -1,5 +1,6 @@
 #include "DesignTable.h"
 #include "Menus.h"
+#include "QtControls.h"
 #include "QtForms.h"
 #include "QtGraphics.h"
 #include "QtMenus.h"
@@ -141,16 +142,16 @@ template <class Entry> QStringList Mnemonics(const std::vector<Entry>& entries) 
 TEST_F(Form1Layout, BarAcceleratorsAtOnceSubmenuOnesOnFirstOpening) {
     const auto& bars = Design().Bars;
     EXPECT_EQ(ActionTexts(QtOf(form.get())->menuBar()->actions()), Mnemonics(bars));
-    QMenu* submenu = QtOf(form.get())->Menus()->Submenu(form->egytomb1);
+    QMenu* submenu = Submenu(form.get(), form->egytomb1);
     EXPECT_EQ(submenu->actions().front()->text(), "osszegzes") << "not before the first opening";
 
     emit submenu->aboutToShow();
     EXPECT_EQ(ActionTexts(submenu->actions()), Mnemonics(bars.at(0).Entries));
-    emit QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->aboutToShow();
-    EXPECT_EQ(ActionTexts(QtOf(form.get())->Menus()->Submenu(form->tobbtomb1)->actions()),
+    emit Submenu(form.get(), form->tobbtomb1)->aboutToShow();
+    EXPECT_EQ(ActionTexts(Submenu(form.get(), form->tobbtomb1)->actions()),
               Mnemonics(bars.at(1).Entries));
-    emit QtOf(form.get())->Menus()->Submenu(form->rendezes1)->aboutToShow();
-    EXPECT_EQ(ActionTexts(QtOf(form.get())->Menus()->Submenu(form->rendezes1)->actions()),
+    emit Submenu(form.get(), form->rendezes1)->aboutToShow();
+    EXPECT_EQ(ActionTexts(Submenu(form.get(), form->rendezes1)->actions()),
               Mnemonics(bars.at(2).Entries));
 }
 
@@ -193,7 +194,7 @@ TEST_F(Form1Layout, ReactivationGivesTheFocusBack) {
 
 TEST_F(Form1Layout, ScrollBarsFollowTheClientArea) {
     ShowActive();
-    QScrollArea* box = QtOf(form.get())->ScrollBox();
+    QScrollArea* box = ScrollBox(form.get());
     int right = 0, bottom = 0;
     for (const TDesignedBox& box : Design().Boxes) {
         right = std::max(right, box.Left + box.Width);
@@ -261,15 +262,13 @@ TEST_F(Form1Layout, MenuKeysBelongToTheBar) {
     EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), nullptr);
 
     QTest::keyClick(QtOf(form->edit1), Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(),
-              QtOf(form.get())->Menus()->Action(form->egytomb1))
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), MenuAction(form.get(), form->egytomb1))
         << "Shift makes no difference";
-    QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
+    Submenu(form.get(), form->egytomb1)->close();
     QTest::keyClick(QtOf(form->edit1), Qt::Key_F10);
-    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(),
-              QtOf(form.get())->Menus()->Action(form->egytomb1))
+    EXPECT_EQ(QtOf(form.get())->menuBar()->activeAction(), MenuAction(form.get(), form->egytomb1))
         << "F10 enters the bar";
-    QtOf(form.get())->Menus()->Submenu(form->egytomb1)->close();
+    Submenu(form.get(), form->egytomb1)->close();
 }
 
 } // namespace
@@ -307,10 +306,9 @@ MenuMeasures MeasureMenus() {
     m.labelFont = PixelSize(QtOf(form.Label1)->font());
     m.barFont = PixelSize(bar->font());
     m.barHeight = bar->sizeHint().height();
-    const TQtMenuBar* menus = QtOf(&form)->Menus();
-    m.submenuHeight = menus->Submenu(form.egytomb1)->sizeHint().height();
+    m.submenuHeight = Submenu(&form, form.egytomb1)->sizeHint().height();
     for (TMenuItem* item : {form.egytomb1, form.tobbtomb1, form.rendezes1})
-        m.menuFonts.push_back(menus->Submenu(item)->font());
+        m.menuFonts.push_back(Submenu(&form, item)->font());
 
     // Too narrow for the bar's entries: Qt moves them to its overflow menu.
     window->show();

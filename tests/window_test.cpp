@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "DesignTable.h"
 #include "Menus.h"
+#include "QtControls.h"
 #include "QtForms.h"
 #include "QtMenus.h"
 #include "QtStdCtrls.h"
@@ -42,7 +43,7 @@ protected:
         QTest::keyClicks(QtOf(form->Edit2), text);
     }
     // The path a menu choice takes: the entry's action, then its click.
-    void Choose(TMenuItem* item) const { QtOf(form.get())->Menus()->Action(item)->trigger(); }
+    void Choose(TMenuItem* item) const { MenuAction(form.get(), item)->trigger(); }
 
     std::vector<TMenuItem*> Commands() const {
         return {form->osszegzes1, form->eldontes1, form->maxelem1, form->megszamlalas1,

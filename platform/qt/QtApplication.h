@@ -2,6 +2,8 @@
 
 #include "Native.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +12,7 @@ class QApplication;
 
 // The Qt side of the application: Qt's application object, made with the
 // environment the layer chooses, every event it delivers dispatched; the
-// error box.
+// error box over the window it runs.
 class TQtApplication : public TNativeApplication {
 public:
     TQtApplication(const TProgramIdentity& program, const std::string& title);
@@ -23,5 +25,6 @@ public:
 private:
     std::string title_;
     std::unique_ptr<QApplication> qt_;
+    QPointer<QWidget> main_;   // the window Run shows
     std::optional<int> ended_; // the event loop's exit code, once it has ended
 };

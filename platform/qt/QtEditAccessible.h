@@ -1,32 +1,9 @@
 #pragma once
 
-#include <QStringView>
-
-class QObject;
-
 // The edit box and screen readers: what they learn of a box (its text,
 // caret, selection and where its characters are drawn) and may change in
-// it, and the events that tell them of each change and move.
+// it. The events that tell them of each change and move: QtEditAnnouncer.
 
 // Has Qt ask the edit boxes through their own accessible interface. Called
 // once, when the application starts.
 void InstallEditAccessibility();
-
-// Tells screen readers of a box's changes, as inserted, removed or replaced
-// characters, and of each move of its caret or selection once. The changes
-// are told only while accessibility is active (otherwise Qt drops them): the
-// events carry copies of the text, megabytes for a paste.
-class TEditAnnouncer {
-public:
-    explicit TEditAnnouncer(QObject* box) : box_(box) {}
-
-    void TextChanged(int at, QStringView removed, QStringView inserted) const;
-    void CaretMoved(int caret, int anchor);
-
-private:
-    QObject* box_;
-    // What was last told of the caret and selection (-1: no selection).
-    int caret_ = 0;
-    int start_ = -1;
-    int end_ = -1;
-};

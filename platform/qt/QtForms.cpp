@@ -1,6 +1,5 @@
 #include "QtForms.h"
 
-#include "Forms.h"
 #include "QtGraphics.h"
 #include "QtMenus.h"
 #include "QtStdCtrls.h"
@@ -44,10 +43,6 @@ TQtWindow::TQtWindow(const TFormDef& def) : fontName_(def.FontName) {
 
 TQtWindow::~TQtWindow() = default;
 
-TQtWindow* QtOf(const TForm* form) {
-    return static_cast<TQtWindow*>(form->Native());
-}
-
 std::string TQtWindow::Caption() const {
     return windowTitle().toStdString();
 }
@@ -73,8 +68,8 @@ void TQtWindow::NameBox(TNativeEdit& box, TNativeLabel& label) {
     static_cast<TQtLabel&>(label).setBuddy(&static_cast<TQtEdit&>(box));
 }
 
-TNativeMenuBar& TQtWindow::AddMenuBar(TMainMenu& menu) {
-    menuBar_ = std::make_unique<TQtMenuBar>(menu, this);
+TNativeMenuBar& TQtWindow::AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) {
+    menuBar_ = std::make_unique<TQtMenuBar>(entries, sink, this);
     return *menuBar_;
 }
 

@@ -5,9 +5,9 @@
 #include <QMainWindow>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QScrollArea;
-class TForm;
 class TQtMenuBar;
 
 // The Qt window behind a TForm: a main window whose client area scrolls,
@@ -21,7 +21,7 @@ public:
     TNativeLabel& AddLabel(const TLabelDef& def) override;
     TNativeEdit& AddBox(const TEditDef& def) override;
     void NameBox(TNativeEdit& box, TNativeLabel& label) override;
-    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    TNativeMenuBar& AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) override;
     int PixelsPerInch(int designed) const override;
     int TextHeight(int fontHeight) const override;
     int BoxHeight() const override;
@@ -32,8 +32,6 @@ public:
     // The size of the controls' area; scroll bars appear when the client
     // area is smaller.
     QSize ContentExtent() const;
-    QScrollArea* ScrollBox() const { return scroll_; }
-    TQtMenuBar* Menus() const { return menuBar_.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -49,6 +47,3 @@ private:
     QSize outerSize_;
     bool frameFitted_ = false;
 };
-
-// The Qt window of a form.
-TQtWindow* QtOf(const TForm* form);

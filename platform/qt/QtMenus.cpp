@@ -1,15 +1,15 @@
 #include "QtMenus.h"
 
-#include "Menus.h"
+#include "Accelerators.h"
 
 #include <QAction>
 #include <QChildEvent>
-#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <cctype>
 
 namespace {
 
@@ -52,48 +52,52 @@ protected:
 
 } // namespace
 
-TQtMenuBar::TQtMenuBar(TMainMenu& menu, QMainWindow* owner)
-    : menu_(menu), bar_(new TFontSharingMenuBar(owner)) {
+TQtMenuBar::TQtMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink, QMainWindow* owner)
+    : sink_(sink), bar_(new TFontSharingMenuBar(owner)) {
     owner->setMenuBar(bar_);
     auto* style = new TMenuBarStyle;
     style->setParent(bar_);
     bar_->setStyle(style);
-    for (const auto& item : menu.Items()) {
-        Realize(*item, owner, nullptr);
-        bar_->addAction(actions_.at(item.get()));
+    for (const auto& entry : entries) {
+        bar_->addAction(Realize(entry, owner));
+        barEntries_.push_back(entry.Id);
     }
 }
 
-void TQtMenuBar::Realize(TMenuItem& item, QWidget* owner, QMenu* parentMenu) {
+QAction* TQtMenuBar::Realize(const TMenuEntry& entry, QWidget* owner) {
     // Until the rule assigns one, an entry shows no accelerator.
-    const QString text = QString::fromStdString(MnemonicText(item.Caption(), std::string::npos));
+    const QString text = QString::fromStdString(MnemonicText(entry.Caption, std::string::npos));
     QAction* action = nullptr;
-    if (item.Items().empty()) {
+    const std::size_t id = entry.Id;
+    if (entry.Items.empty()) {
         action = new QAction(text, owner);
-        QObject::connect(action, &QAction::triggered, [&item] { item.Click(); });
+        QObject::connect(action, &QAction::triggered, [this, id] { sink_.EntryChosen(id); });
     } else {
         auto* submenu = new QMenu(text, bar_);
         action = submenu->menuAction();
-        for (const auto& child : item.Items())
-            Realize(*child, owner, submenu);
-        QObject::connect(submenu, &QMenu::aboutToShow,
-                         [this, &item] { menu_.SubmenuOpening(item); });
+        for (const auto& child : entry.Items)
+            submenu->addAction(Realize(child, owner));
+        QObject::connect(submenu, &QMenu::aboutToShow, [this, id] { sink_.SubmenuOpening(id); });
     }
-    action->setObjectName(QString::fromStdString(item.Name()));
-    actions_[&item] = action;
-    if (parentMenu) parentMenu->addAction(action);
+    action->setObjectName(QString::fromStdString(entry.Name));
+    entries_[id] = {action, entry.Caption, 0};
+    return action;
 }
 
-void TQtMenuBar::SetCaption(const TMenuItem& item, const std::string& caption) {
-    actions_.at(&item)->setText(QString::fromStdString(caption));
+void TQtMenuBar::SetAccelerator(std::size_t id, std::size_t accelerator) {
+    Entry& entry = entries_.at(id);
+    entry.Action->setText(QString::fromStdString(MnemonicText(entry.Caption, accelerator)));
+    // Qt's key of a letter or digit is its upper-case character.
+    entry.Key = accelerator < entry.Caption.size()
+                    ? std::toupper(static_cast<unsigned char>(entry.Caption[accelerator]))
+                    : 0;
 }
 
 bool TQtMenuBar::OpenByAccelerator(int key) {
-    for (const auto& item : menu_.Items()) {
-        QAction* action = actions_.at(item.get());
-        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
-        if (!mnemonic.isEmpty() && mnemonic[0].key() == key) {
-            bar_->setActiveAction(action);
+    for (const std::size_t id : barEntries_) {
+        const Entry& entry = entries_.at(id);
+        if (entry.Key != 0 && entry.Key == key) {
+            bar_->setActiveAction(entry.Action);
             return true;
         }
     }
@@ -103,9 +107,5 @@ bool TQtMenuBar::OpenByAccelerator(int key) {
 // Qt's bar offers its keyboard mode only to a real Alt press and release;
 // it can open an entry, and from there the arrows, letters and Escape work.
 void TQtMenuBar::EnterKeyboardMode() {
-    if (!menu_.Items().empty()) bar_->setActiveAction(actions_.at(menu_.Items().front().get()));
-}
-
-QMenu* TQtMenuBar::Submenu(const TMenuItem* item) const {
-    return Action(item)->menu();
+    if (!barEntries_.empty()) bar_->setActiveAction(entries_.at(barEntries_.front()).Action);
 }

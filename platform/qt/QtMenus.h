@@ -2,7 +2,10 @@
 
 #include "Native.h"
 
+#include <cstddef>
 #include <map>
+#include <string>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -10,14 +13,14 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-// The Qt menu bar of a TMainMenu, set as `owner`'s: an action per entry
-// (owned by the window), a menu per submenu; every menu the bar opens takes
-// the bar's font.
+// The Qt menu bar of a window's entries, set as `owner`'s: an action per
+// entry (owned by the window, named after the entry), a menu per submenu;
+// every menu the bar opens takes the bar's font.
 class TQtMenuBar : public TNativeMenuBar {
 public:
-    TQtMenuBar(TMainMenu& menu, QMainWindow* owner);
+    TQtMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink, QMainWindow* owner);
 
-    void SetCaption(const TMenuItem& item, const std::string& caption) override;
+    void SetAccelerator(std::size_t id, std::size_t accelerator) override;
 
     // Alt with a key: a bar entry whose letter it is (Shift or not) opens;
     // true when one did.
@@ -26,15 +29,20 @@ public:
     // the common desktops.
     void EnterKeyboardMode();
 
-    // The action behind an entry, and the menu of a submenu entry.
-    QAction* Action(const TMenuItem* item) const { return actions_.at(item); }
-    QMenu* Submenu(const TMenuItem* item) const;
     QMenuBar* Bar() const { return bar_; }
 
 private:
-    void Realize(TMenuItem& item, QWidget* owner, QMenu* parentMenu);
+    // An entry's action, its caption as designed and the key of its
+    // accelerator (0 for none).
+    struct Entry {
+        QAction* Action = nullptr;
+        std::string Caption;
+        int Key = 0;
+    };
+    QAction* Realize(const TMenuEntry& entry, QWidget* owner);
 
-    TMainMenu& menu_;
+    TMenuSink& sink_;
     QMenuBar* bar_;
-    std::map<const TMenuItem*, QAction*> actions_;
+    std::map<std::size_t, Entry> entries_;
+    std::vector<std::size_t> barEntries_;
 };

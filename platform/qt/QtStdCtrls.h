@@ -2,7 +2,7 @@
 
 #include "EditText.h"
 #include "Native.h"
-#include "QtEditAccessible.h"
+#include "QtEditAnnouncer.h"
 
 #include <QBasicTimer>
 #include <QLabel>
@@ -16,9 +16,6 @@
 #include <utility>
 
 // The Qt controls behind TLabel and TEdit.
-
-class TEdit;
-class TLabel;
 
 // A caption beside a box: sizes itself to its text, never takes the focus.
 class TQtLabel : public QLabel, public TNativeLabel {
@@ -79,9 +76,8 @@ public:
     // Replaces a stretch of the text, as one edit that can be undone.
     void ReplaceText(int from, int to, const QString& text);
 
-    // The first character in view, the position nearest to a point, and
-    // where a character is drawn (empty when out of view).
-    int FirstVisible() const { return model_.FirstInView(); }
+    // The position nearest to a point, and where a character is drawn
+    // (empty when out of view).
     int PositionAt(QPoint point) const;
     QRect CharacterRect(int position) const;
 
@@ -134,7 +130,3 @@ private:
     bool caretShown_ = false;
     QBasicTimer blink_;
 };
-
-// The Qt controls of a label and a box.
-TQtLabel* QtOf(const TLabel* label);
-TQtEdit* QtOf(const TEdit* edit);

@@ -128,7 +128,7 @@ TWebWindow::~TWebWindow() {
 }
 
 TNativeLabel& TWebWindow::AddLabel(const TLabelDef& def) {
-    labels_.push_back(std::make_unique<TWebLabel>(*this, def));
+    labels_.push_back(std::make_unique<TWebLabel>(font_, lineHeight_, fitting_, def));
     return *labels_.back();
 }
 
@@ -143,8 +143,8 @@ void TWebWindow::NameBox(TNativeEdit& box, TNativeLabel& label) {
                                                  static_cast<TWebEdit&>(box).Element()["id"]);
 }
 
-TNativeMenuBar& TWebWindow::AddMenuBar(TMainMenu& menu) {
-    menuBar_ = std::make_unique<TWebMenuBar>(menu, [this] { RestoreFocus(); });
+TNativeMenuBar& TWebWindow::AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) {
+    menuBar_ = std::make_unique<TWebMenuBar>(entries, sink, [this] { RestoreFocus(); });
     frame_.call<void>("insertBefore", menuBar_->Element(), client_);
     return *menuBar_;
 }

@@ -29,7 +29,7 @@ public:
     TNativeLabel& AddLabel(const TLabelDef& def) override;
     TNativeEdit& AddBox(const TEditDef& def) override;
     void NameBox(TNativeEdit& box, TNativeLabel& label) override;
-    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    TNativeMenuBar& AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) override;
     int PixelsPerInch(int designed) const override;
     int TextHeight(int fontHeight) const override;
     int BoxHeight() const override;

@@ -1,7 +1,5 @@
 #include "WebMenus.h"
 
-#include "Menus.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -22,11 +20,12 @@ std::string AcceleratorKey(const val& event) {
     return {};
 }
 
-TWebMenuBar::TWebMenuBar(TMainMenu& menu, std::function<void()> done)
-    : menu_(menu), bar_(CreateElement("div", "menubar")), done_(std::move(done)) {
+TWebMenuBar::TWebMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink,
+                         std::function<void()> done)
+    : sink_(sink), bar_(CreateElement("div", "menubar")), done_(std::move(done)) {
     bar_.call<void>("setAttribute", std::string("role"), std::string("menubar"));
-    for (const auto& item : menu.Items())
-        Realize(*item, bar_, true);
+    for (const auto& item : entries)
+        Realize(item, bar_, true);
     listeners_.Listen(Document(), "mousemove", [this](val event) { PointerMoved(event); });
     // An open menu stays with its entry when the page scrolls or the
     // viewport changes under it (the client area's scrolling moves no
@@ -38,37 +37,41 @@ TWebMenuBar::TWebMenuBar(TMainMenu& menu, std::function<void()> done)
     listeners_.Listen(val::global("window"), "resize", follow);
 }
 
-void TWebMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
-    Entry& entry = entries_[&item];
+void TWebMenuBar::Realize(const TMenuEntry& item, const val& parent, bool inBar) {
+    const std::size_t id = item.Id;
+    Entry& entry = entries_[id];
     entry.InBar = inBar;
+    entry.Caption = item.Caption;
     entry.Element = CreateElement("div", "menuitem");
-    entry.Element.set("id", item.Name());
+    entry.Element.set("id", item.Name);
     entry.Element.call<void>("setAttribute", std::string("role"), std::string("menuitem"));
     entry.Element.set("tabIndex", -1);
     // Until the rule assigns one, an entry shows no accelerator.
-    entry.Element.set("textContent", item.Caption());
+    entry.Element.set("textContent", item.Caption);
     if (!inBar) {
         parent.call<void>("append", entry.Element);
-        listeners_.Listen(entry.Element, "click", [this, &item](val) { Choose(item); });
+        listeners_.Listen(entry.Element, "click", [this, id](val) { Choose(id); });
         return;
     }
     // The bar's entries open menus; a menu's entries are commands (the
     // designs have no deeper menus).
     const std::size_t index = barItems_.size();
-    barItems_.push_back(&item);
+    barItems_.push_back(id);
     val box = CreateElement("div", "menuentry");
     box.call<void>("setAttribute", std::string("role"), std::string("none"));
     box.call<void>("append", entry.Element);
     entry.Element.call<void>("setAttribute", std::string("aria-haspopup"), std::string("menu"));
     entry.Element.call<void>("setAttribute", std::string("aria-expanded"), std::string("false"));
     entry.Submenu = CreateElement("div", "menu");
-    entry.Submenu.set("id", item.Name() + "-menu");
+    entry.Submenu.set("id", item.Name + "-menu");
     entry.Submenu.call<void>("setAttribute", std::string("role"), std::string("menu"));
-    entry.Submenu.call<void>("setAttribute", std::string("aria-labelledby"), item.Name());
+    entry.Submenu.call<void>("setAttribute", std::string("aria-labelledby"), item.Name);
     entry.Submenu.set("hidden", true);
-    entry.Element.call<void>("setAttribute", std::string("aria-controls"), item.Name() + "-menu");
-    for (const auto& child : item.Items())
-        Realize(*child, entry.Submenu, false);
+    entry.Element.call<void>("setAttribute", std::string("aria-controls"), item.Name + "-menu");
+    for (const auto& child : item.Items) {
+        entry.Items.push_back(child.Id);
+        Realize(child, entry.Submenu, false);
+    }
     box.call<void>("append", entry.Submenu);
     parent.call<void>("append", box);
 
@@ -84,34 +87,27 @@ void TWebMenuBar::Realize(TMenuItem& item, const val& parent, bool inBar) {
     });
 }
 
-// `caption` has "&" before the accelerator and "&&" for "&": the letter is
-// underlined, and with the bar's modifiers for a bar entry, declared.
-void TWebMenuBar::SetCaption(const TMenuItem& item, const std::string& caption) {
-    Entry& entry = entries_.at(&item);
-    entry.Element.set("textContent", std::string());
+// The accelerator's letter is underlined, and with the bar's modifiers for
+// a bar entry, declared.
+void TWebMenuBar::SetAccelerator(std::size_t id, std::size_t accelerator) {
+    Entry& entry = entries_.at(id);
+    const std::string& caption = entry.Caption;
     entry.Key.clear();
-    std::string run;
-    for (std::size_t k = 0; k < caption.size(); ++k) {
-        if (caption[k] != '&' || k + 1 == caption.size()) {
-            run += caption[k];
-        } else if (caption[++k] == '&') {
-            run += '&';
-        } else {
-            AppendText(entry.Element, run);
-            run.clear();
-            val underlined = CreateElement("u");
-            underlined.set("textContent", caption.substr(k, 1));
-            entry.Element.call<void>("append", underlined);
-            entry.Key = std::string(
-                1, static_cast<char>(std::toupper(static_cast<unsigned char>(caption[k]))));
-        }
-    }
-    AppendText(entry.Element, run);
-    if (entry.Key.empty())
+    if (accelerator >= caption.size()) {
+        entry.Element.set("textContent", caption);
         entry.Element.call<void>("removeAttribute", std::string("aria-keyshortcuts"));
-    else
-        entry.Element.call<void>("setAttribute", std::string("aria-keyshortcuts"),
-                                 (entry.InBar ? BarModifiers : std::string()) + entry.Key);
+        return;
+    }
+    entry.Element.set("textContent", std::string());
+    AppendText(entry.Element, caption.substr(0, accelerator));
+    val underlined = CreateElement("u");
+    underlined.set("textContent", caption.substr(accelerator, 1));
+    entry.Element.call<void>("append", underlined);
+    AppendText(entry.Element, caption.substr(accelerator + 1));
+    entry.Key = std::string(
+        1, static_cast<char>(std::toupper(static_cast<unsigned char>(caption[accelerator]))));
+    entry.Element.call<void>("setAttribute", std::string("aria-keyshortcuts"),
+                             (entry.InBar ? BarModifiers : std::string()) + entry.Key);
 }
 
 // An open menu follows the pointer only when it really moves. Chromium
@@ -127,12 +123,12 @@ void TWebMenuBar::PointerMoved(val event) {
     if (!IsOpen()) return;
     const val target = event["target"];
     for (std::size_t k = 0; k < barItems_.size(); ++k)
-        if (Contains(ElementOf(*barItems_[k]), target)) {
+        if (Contains(ElementOf(barItems_[k]), target)) {
             if (k != open_) Open(k);
             return;
         }
-    for (const auto& child : barItems_[open_]->Items())
-        if (Contains(ElementOf(*child), target)) ElementOf(*child).call<void>("focus");
+    for (const std::size_t child : OpenItems())
+        if (Contains(ElementOf(child), target)) ElementOf(child).call<void>("focus");
 }
 
 void TWebMenuBar::BarItemPressed(std::size_t index, val event) {
@@ -166,14 +162,14 @@ void TWebMenuBar::Open(std::size_t index) {
         previous.Element.call<void>("setAttribute", std::string("aria-expanded"),
                                     std::string("false"));
     }
-    const TMenuItem& item = *barItems_[index];
-    menu_.SubmenuOpening(item);
-    Entry& entry = entries_.at(&item);
+    const std::size_t id = barItems_[index];
+    sink_.SubmenuOpening(id);
+    Entry& entry = entries_.at(id);
     open_ = index;
     entry.Element.call<void>("setAttribute", std::string("aria-expanded"), std::string("true"));
     entry.Submenu.set("hidden", false);
     Place();
-    if (!item.Items().empty()) ElementOf(*item.Items().front()).call<void>("focus");
+    if (!entry.Items.empty()) ElementOf(entry.Items.front()).call<void>("focus");
     // The box's caret stays the page's selection when the focus leaves it
     // for an entry, and an input method's text would go there.
     Document().call<val>("getSelection").call<void>("removeAllRanges");
@@ -207,20 +203,20 @@ void TWebMenuBar::Close(bool giveFocusBack) {
     if (giveFocusBack) done_();
 }
 
-void TWebMenuBar::Choose(TMenuItem& item) {
+void TWebMenuBar::Choose(std::size_t id) {
     Close(true);
-    item.Click();
+    sink_.EntryChosen(id);
 }
 
 void TWebMenuBar::MoveFocus(int step) {
-    const auto& items = barItems_[open_]->Items();
+    const auto& items = OpenItems();
     const std::size_t n = items.size();
     if (n == 0) return;
     const val active = Document()["activeElement"];
     std::size_t next = step > 0 ? 0 : n - 1;
     for (std::size_t k = 0; k < n; ++k)
-        if (ElementOf(*items[k]).strictlyEquals(active)) next = (k + (step > 0 ? 1 : n - 1)) % n;
-    ElementOf(*items[next]).call<void>("focus");
+        if (ElementOf(items[k]).strictlyEquals(active)) next = (k + (step > 0 ? 1 : n - 1)) % n;
+    ElementOf(items[next]).call<void>("focus");
 }
 
 void TWebMenuBar::SubmenuKey(val event) {
@@ -228,7 +224,7 @@ void TWebMenuBar::SubmenuKey(val event) {
     const auto key = event["key"].as<std::string>();
     const bool alt = event["altKey"].as<bool>(), shift = event["shiftKey"].as<bool>();
     const bool ctrl = event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>();
-    const auto& items = barItems_[open_]->Items();
+    const auto& items = OpenItems();
     const std::size_t bars = barItems_.size();
     bool handled = true;
     if (key == "ArrowDown") {
@@ -236,9 +232,9 @@ void TWebMenuBar::SubmenuKey(val event) {
     } else if (key == "ArrowUp") {
         MoveFocus(-1);
     } else if (key == "Home" && !items.empty()) {
-        ElementOf(*items.front()).call<void>("focus");
+        ElementOf(items.front()).call<void>("focus");
     } else if (key == "End" && !items.empty()) {
-        ElementOf(*items.back()).call<void>("focus");
+        ElementOf(items.back()).call<void>("focus");
     } else if (key == "ArrowRight") {
         Open((open_ + 1) % bars);
     } else if (key == "ArrowLeft") {
@@ -247,10 +243,10 @@ void TWebMenuBar::SubmenuKey(val event) {
         Close(true);
     } else if (key == "Enter" || key == " ") {
         const val active = Document()["activeElement"];
-        for (const auto& child : items)
-            if (ElementOf(*child).strictlyEquals(active)) {
+        for (const std::size_t child : items)
+            if (ElementOf(child).strictlyEquals(active)) {
                 event.call<void>("preventDefault");
-                Choose(*child);
+                Choose(child);
                 return;
             }
     } else if (alt && shift && !ctrl) {
@@ -261,10 +257,10 @@ void TWebMenuBar::SubmenuKey(val event) {
     } else if (!alt && !ctrl) {
         const std::string letter = AcceleratorKey(event);
         handled = false;
-        for (const auto& child : items)
-            if (!letter.empty() && entries_.at(child.get()).Key == letter) {
+        for (const std::size_t child : items)
+            if (!letter.empty() && entries_.at(child).Key == letter) {
                 event.call<void>("preventDefault");
-                Choose(*child);
+                Choose(child);
                 return;
             }
     } else {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// The menu bar of a TMainMenu, as the WAI-ARIA menubar pattern builds it:
+// The menu bar of a window's entries, as the WAI-ARIA menubar pattern builds it:
 // elements with the roles menubar, menu and menuitem, the focus moving
 // among the entries of the open menu. Alt with a letter belongs to the
 // browser, so a bar entry opens with Alt+Shift and its letter; every entry
@@ -19,10 +19,11 @@ public:
     // `done` gives the focus back to the window when a menu closes, before
     // a chosen entry runs. The bar is not in the page until its window puts
     // it there.
-    TWebMenuBar(TMainMenu& menu, std::function<void()> done);
+    TWebMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink,
+                std::function<void()> done);
 
     // Underlines the accelerator and declares its keys.
-    void SetCaption(const TMenuItem& item, const std::string& caption) override;
+    void SetAccelerator(std::size_t id, std::size_t accelerator) override;
 
     val Element() const { return bar_; }
     bool IsOpen() const { return open_ != None; }
@@ -40,30 +41,35 @@ private:
     static constexpr std::size_t None = static_cast<std::size_t>(-1);
 
     // An entry's elements: its menuitem, and the menu it opens when it has
-    // entries of its own.
+    // entries of its own, by their ids.
     struct Entry {
         val Element = val::undefined();
         val Submenu = val::undefined();
         bool InBar = false;
+        std::string Caption;
         std::string Key; // the accelerator, upper case; empty for none
+        std::vector<std::size_t> Items;
     };
 
-    void Realize(TMenuItem& item, const val& parent, bool inBar);
-    val ElementOf(const TMenuItem& item) const { return entries_.at(&item).Element; }
+    void Realize(const TMenuEntry& item, const val& parent, bool inBar);
+    val ElementOf(std::size_t id) const { return entries_.at(id).Element; }
+    const std::vector<std::size_t>& OpenItems() const {
+        return entries_.at(barItems_[open_]).Items;
+    }
     void Open(std::size_t index);
     void Place();
     void Close(bool giveFocusBack);
-    void Choose(TMenuItem& item);
+    void Choose(std::size_t id);
     void MoveFocus(int step);
     void SubmenuKey(val event);
     void BarItemPressed(std::size_t index, val event);
     void PointerMoved(val event);
 
-    TMainMenu& menu_;
+    TMenuSink& sink_;
     val bar_;
     std::function<void()> done_;
-    std::map<const TMenuItem*, Entry> entries_;
-    std::vector<TMenuItem*> barItems_;
+    std::map<std::size_t, Entry> entries_;
+    std::vector<std::size_t> barItems_;
     std::size_t open_ = None;
     // Where the pointer was last, on the screen; none yet.
     double pointerX_ = std::numeric_limits<double>::quiet_NaN();

@@ -1,7 +1,6 @@
 #include "WebStdCtrls.h"
 
 #include "TextSteps.h"
-#include "WebForms.h"
 #include "WebStyle.h"
 
 #include <algorithm>
@@ -36,11 +35,12 @@ bool IsUndoKey(const val& event) {
 }
 } // namespace
 
-TWebLabel::TWebLabel(const TWebWindow& window, const TLabelDef& def)
-    : window_(window),
-      element_(ElementById(def.Name)), bounds_{def.Left, def.Top, def.Width, def.Height},
-      caption_(def.Caption), designedWidth_(def.Width) {
-    Fit(window.FittingContext());
+TWebLabel::TWebLabel(const std::string& font, const int& lineHeight, const val& fitting,
+                     const TLabelDef& def)
+    : font_(font), lineHeight_(lineHeight), fitting_(fitting), element_(ElementById(def.Name)),
+      bounds_{def.Left, def.Top, def.Width, def.Height}, caption_(def.Caption),
+      designedWidth_(def.Width) {
+    Fit();
 }
 
 std::string TWebLabel::Markup(const TLabelDef& def) {
@@ -53,10 +53,10 @@ std::string TWebLabel::Markup(const TLabelDef& def) {
 // the design has it, clear of its box: WebKit rounds each glyph's advance to
 // a whole pixel at the window's size, up to 16 px more on a caption, and the
 // face's hinting, which would mend most of it, weighs 12 KB in the page.
-void TWebLabel::Fit(const val& context) {
+void TWebLabel::Fit() {
     std::string spacing;
     if (Text() == caption_ && !caption_.empty()) {
-        const double over = TextWidthOn(context, window_.Font(), caption_) - designedWidth_;
+        const double over = TextWidthOn(fitting_, font_, caption_) - designedWidth_;
         // In thousandths of a pixel, written out by hand: formatting a double
         // would bring printf's floating point into the page, and WebKit
         // rounds a calc() of a letter spacing to whole pixels.
@@ -73,7 +73,7 @@ std::string TWebLabel::Text() const {
 
 void TWebLabel::SetText(const std::string& text) {
     element_.set("textContent", text);
-    Fit(window_.FittingContext());
+    Fit();
 }
 
 void TWebLabel::SetBounds(const TBounds& bounds) {
@@ -83,7 +83,7 @@ void TWebLabel::SetBounds(const TBounds& bounds) {
 }
 
 TBounds TWebLabel::Extent(const std::string& text) const {
-    return {0, 0, TextWidth(window_.Font(), text), window_.LineHeight()};
+    return {0, 0, TextWidth(font_, text), lineHeight_};
 }
 
 TWebEdit::TWebEdit(const TEditDef& def)

@@ -11,17 +11,18 @@
 // back from the page: a read between writes would lay the page out again
 // for every control.
 
-class TWebWindow;
-
 // A <label>; the window's NameBox makes its caption a box's accessible
 // name. The browser sizes it to its caption in the window's font, so that
 // a face still loading when the layout is made cannot cut it: SetBounds
 // places it, and the size it keeps is what Extent measured. Its designed
-// caption never ends past its designed width.
+// caption never ends past its designed width. `font` and `lineHeight` are
+// its window's, which change as the window scales and outlive the label.
 class TWebLabel : public TNativeLabel {
 public:
-    // The label's element in the window's markup.
-    TWebLabel(const TWebWindow& window, const TLabelDef& def);
+    // The label's element in the window's markup, in the window's font and
+    // line height, fitted on its canvas (FittingContext), which it follows.
+    TWebLabel(const std::string& font, const int& lineHeight, const val& fitting,
+              const TLabelDef& def);
     // Its markup, at its designed place.
     static std::string Markup(const TLabelDef& def);
 
@@ -33,11 +34,13 @@ public:
     void SetBounds(const TBounds& bounds) override;
     TBounds Extent(const std::string& text) const override;
     // Where the designed caption would run past its designed width in the
-    // window's face as `context` (a canvas's) measures it, it is condensed.
-    void Fit(const val& context);
+    // window's face as the fitting canvas measures it, it is condensed.
+    void Fit();
 
 private:
-    const TWebWindow& window_;
+    const std::string& font_;
+    const int& lineHeight_;
+    const val& fitting_;
     val element_;
     TBounds bounds_;
     std::string caption_; // as designed, with its width

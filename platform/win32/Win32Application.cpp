@@ -2,12 +2,10 @@
 
 #include "Dispatch.h"
 #include "Win32ErrorBox.h"
+#include "Win32Failure.h"
 #include "Win32Forms.h"
 #include "Win32Text.h"
 #include "Win32WindowProc.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr UINT ShowPendingMain = WM_APP;
@@ -80,15 +78,6 @@ std::unique_ptr<TNativeApplication> NewNativeApplication(const TProgramIdentity&
     return std::make_unique<TWin32Application>(program, title);
 }
 
-void TWin32Application::StartupFailure(const std::string& what) const {
-    const DWORD error = GetLastError();
-    const std::string text = what + " (system error " + std::to_string(error) + ")";
-    std::fprintf(stderr, "%s: %s\n", program_.Name.c_str(), text.c_str());
-    MessageBoxW(nullptr, Utf16(text).c_str(), Utf16(program_.Name).c_str(),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL);
-    std::exit(1);
-}
-
 TWin32Application::TWin32Application(const TProgramIdentity& program, const std::string& title)
     : program_(program), title_(Utf16(title)), icon_(LoadMainIcon(GetSystemMetrics(SM_CXICON))),
       smallIcon_(LoadMainIcon(GetSystemMetrics(SM_CXSMICON))) {
@@ -100,13 +89,14 @@ TWin32Application::TWin32Application(const TProgramIdentity& program, const std:
     wc.hIcon = icon_;
     wc.hIconSm = smallIcon_;
     wc.lpszClassName = className.c_str();
-    if (!RegisterClassExW(&wc)) StartupFailure("cannot register the application's window class");
+    if (!RegisterClassExW(&wc))
+        StartupFailure(program.Name, "cannot register the application's window class");
     // Visible but of no size: it owns the forms and stands for the whole
     // application on the taskbar, under the application's title.
     hwnd_ = CreateWindowExW(0, className.c_str(), title_.c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                             nullptr, nullptr, wc.hInstance, nullptr);
-    if (!hwnd_) StartupFailure("cannot create the application's window");
+    if (!hwnd_) StartupFailure(program.Name, "cannot create the application's window");
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
@@ -115,7 +105,8 @@ TWin32Application::~TWin32Application() {
 }
 
 std::unique_ptr<TNativeWindow> TWin32Application::NewWindow(const TFormDef& def) {
-    return std::make_unique<TWin32Window>(*this, def);
+    return std::make_unique<TWin32Window>(
+        TWin32Owner{hwnd_, icon_, smallIcon_, program_.WindowClass, program_.Name}, def);
 }
 
 void TWin32Application::ShowMainWindow(HWND main) {
@@ -215,11 +206,11 @@ int TWin32Application::Run(TNativeWindow& window) {
     return static_cast<int>(message.wParam);
 }
 
-void TWin32Application::ShowError(const std::string& whole) {
+void TWin32Application::ShowError(const std::string& message) {
     const HWND focus = GetFocus();
     HWND owner = GetActiveWindow();
     if (!owner) owner = main_;
     const TApplicationModal modal(hwnd_);
-    ShowErrorBox(owner, Utf8(title_), whole);
+    ShowErrorBox(owner, Utf8(title_), message);
     if (focus && IsWindow(focus)) SetFocus(focus);
 }

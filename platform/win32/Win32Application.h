@@ -19,15 +19,6 @@ public:
     int Run(TNativeWindow& main) override;
     void ShowError(const std::string& message) override;
 
-    // Owner of every form; none when it could not be created.
-    HWND Handle() const { return hwnd_; }
-    HICON Icon(bool small) const { return small ? smallIcon_ : icon_; }
-    const TProgramIdentity& Program() const { return program_; }
-
-    // Reports a failure to start where the user sees it, and on standard
-    // error, then ends the process.
-    [[noreturn]] void StartupFailure(const std::string& what) const;
-
     // The window's messages, through DispatchingWindowProc.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,15 +1,13 @@
 #include "Win32Forms.h"
 
-#include "Win32Application.h"
+#include "Win32Failure.h"
 #include "Win32Menus.h"
 #include "Win32StdCtrls.h"
 #include "Win32Text.h"
 #include "Win32WindowProc.h"
 
-#include "Dispatch.h"
-#include "Menus.h"
-
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int ArrowStep = 8; // pixels per click on a scroll arrow
@@ -24,7 +22,7 @@ RECT ToRect(const TBounds& b) {
     return {b.Left, b.Top, b.Left + b.Width, b.Top + b.Height};
 }
 
-void RegisterFormClass(const TWin32Application& application, const std::wstring& name) {
+void RegisterFormClass(const TWin32Owner& owner, const std::wstring& name) {
     static const bool registered = [&] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -35,25 +33,24 @@ void RegisterFormClass(const TWin32Application& application, const std::wstring&
         wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = name.c_str();
-        wc.hIcon = application.Icon(false);
-        wc.hIconSm = application.Icon(true);
+        wc.hIcon = owner.Icon;
+        wc.hIconSm = owner.SmallIcon;
         return RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
 }
 } // namespace
 
-TWin32Window::TWin32Window(TWin32Application& application, const TFormDef& def)
-    : application_(application), fontName_(Utf16(def.FontName)), fontHeight_(def.FontHeight) {
-    const std::wstring className = Utf16(application.Program().WindowClass + "Form");
-    RegisterFormClass(application, className);
+TWin32Window::TWin32Window(TWin32Owner owner, const TFormDef& def)
+    : owner_(std::move(owner)), fontName_(Utf16(def.FontName)), fontHeight_(def.FontHeight) {
+    const std::wstring className = Utf16(owner_.WindowClass + "Form");
+    RegisterFormClass(owner_, className);
     // Exactly the designed outer rectangle; the scroll bars come and go
     // with the client area.
     hwnd_ = CreateWindowExW(0, className.c_str(), Utf16(def.Caption).c_str(),
                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, def.Left, def.Top, def.Width,
-                            def.Height, application.Handle(), nullptr, GetModuleHandleW(nullptr),
-                            nullptr);
-    if (!hwnd_) application.StartupFailure("cannot create the window " + def.Name);
+                            def.Height, owner_.Handle, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd_) StartupFailure(owner_.ProgramName, "cannot create the window " + def.Name);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC,
                       reinterpret_cast<LONG_PTR>(&DispatchingWindowProc<TWin32Window>));
@@ -94,8 +91,8 @@ void TWin32Window::NameBox(TNativeEdit& box, TNativeLabel& label) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-TNativeMenuBar& TWin32Window::AddMenuBar(TMainMenu& menu) {
-    menuBar_ = std::make_unique<TWin32MenuBar>(menu);
+TNativeMenuBar& TWin32Window::AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) {
+    menuBar_ = std::make_unique<TWin32MenuBar>(entries, sink);
     SetMenu(hwnd_, menuBar_->Handle());
     return *menuBar_;
 }
@@ -274,8 +271,7 @@ LRESULT TWin32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Menu choices only; Enter and Escape come as IDOK and IDCANCEL from
         // the dialog manager and do nothing.
         if (lParam == 0 && HIWORD(wParam) == 0) {
-            if (TMenuItem* item = menuBar_ ? menuBar_->Command(LOWORD(wParam)) : nullptr)
-                item->Click();
+            if (menuBar_) menuBar_->Choose(LOWORD(wParam));
             return 0;
         }
         if (HIWORD(wParam) == EN_SETFOCUS) {
@@ -317,8 +313,8 @@ LRESULT TWin32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOMMAND:
         // The application minimises as a whole, to its taskbar button.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && application_.Handle()) {
-            ShowWindow(application_.Handle(), SW_MINIMIZE);
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && owner_.Handle) {
+            ShowWindow(owner_.Handle, SW_MINIMIZE);
             return 0;
         }
         break;

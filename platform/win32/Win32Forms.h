@@ -9,24 +9,35 @@
 #include <string>
 #include <vector>
 
-class TWin32Application;
 class TWin32Edit;
 class TWin32Label;
 class TWin32MenuBar;
+
+// What a window takes from the application: the owner window, which
+// carries the taskbar button (none where it could not be made), the icons,
+// the prefix of the window classes and the program's name, under which a
+// failure to start is reported.
+struct TWin32Owner {
+    HWND Handle = nullptr;
+    HICON Icon = nullptr;
+    HICON SmallIcon = nullptr;
+    std::string WindowClass;
+    std::string ProgramName;
+};
 
 // The Win32 window behind a TForm: an overlapped window with the system's
 // menu bar, STATIC and EDIT children, and scroll bars of its own when the
 // client area is smaller than the controls.
 class TWin32Window : public TNativeWindow {
 public:
-    TWin32Window(TWin32Application& application, const TFormDef& def);
+    TWin32Window(TWin32Owner owner, const TFormDef& def);
     ~TWin32Window() override;
 
     std::string Caption() const override;
     TNativeLabel& AddLabel(const TLabelDef& def) override;
     TNativeEdit& AddBox(const TEditDef& def) override;
     void NameBox(TNativeEdit& box, TNativeLabel& label) override;
-    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    TNativeMenuBar& AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) override;
     int PixelsPerInch(int designed) const override;
     int TextHeight(int fontHeight) const override;
     int BoxHeight() const override;
@@ -48,7 +59,7 @@ private:
     void ScrollIntoView(HWND box);
     void ScrollTo(int x, int y);
 
-    TWin32Application& application_;
+    TWin32Owner owner_;
     std::wstring fontName_;
     int fontHeight_ = 0;
     HWND hwnd_ = nullptr;

@@ -1,6 +1,6 @@
 #include "Win32Menus.h"
 
-#include "Menus.h"
+#include "Accelerators.h"
 #include "Win32Text.h"
 
 namespace {
@@ -8,38 +8,40 @@ namespace {
 constexpr UINT FirstCommandId = 100;
 } // namespace
 
-TWin32MenuBar::TWin32MenuBar(TMainMenu& menu) : menu_(menu), bar_(CreateMenu()) {
-    for (const auto& item : menu.Items())
-        Realize(*item, bar_);
+TWin32MenuBar::TWin32MenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink)
+    : sink_(sink), bar_(CreateMenu()) {
+    for (const auto& item : entries)
+        Realize(item, bar_);
 }
 
-void TWin32MenuBar::Realize(TMenuItem& item, HMENU parent) {
-    Entry& entry = entries_[&item];
+void TWin32MenuBar::Realize(const TMenuEntry& item, HMENU parent) {
+    Entry& entry = entries_[item.Id];
     entry.Parent = parent;
+    entry.Caption = item.Caption;
     // Until the rule assigns one, an entry shows no accelerator.
-    const std::wstring text = Utf16(MnemonicText(item.Caption(), std::string::npos));
-    if (item.Items().empty()) {
-        entry.Id = FirstCommandId + static_cast<UINT>(commands_.size());
-        commands_.push_back(&item);
-        AppendMenuW(parent, MF_STRING, entry.Id, text.c_str());
+    const std::wstring text = Utf16(MnemonicText(item.Caption, std::string::npos));
+    if (item.Items.empty()) {
+        entry.Command = FirstCommandId + static_cast<UINT>(commands_.size());
+        commands_.push_back(item.Id);
+        AppendMenuW(parent, MF_STRING, entry.Command, text.c_str());
     } else {
         entry.Submenu = CreatePopupMenu();
-        for (const auto& child : item.Items())
-            Realize(*child, entry.Submenu);
+        for (const auto& child : item.Items)
+            Realize(child, entry.Submenu);
         AppendMenuW(parent, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(entry.Submenu),
                     text.c_str());
     }
 }
 
-void TWin32MenuBar::SetCaption(const TMenuItem& item, const std::string& caption) {
-    const Entry& entry = entries_.at(&item);
-    const std::wstring wide = Utf16(caption);
+void TWin32MenuBar::SetAccelerator(std::size_t id, std::size_t accelerator) {
+    const Entry& entry = entries_.at(id);
+    const std::wstring wide = Utf16(MnemonicText(entry.Caption, accelerator));
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_STRING;
     info.dwTypeData = const_cast<wchar_t*>(wide.c_str());
-    if (entry.Id)
-        SetMenuItemInfoW(entry.Parent, entry.Id, FALSE, &info);
+    if (entry.Command)
+        SetMenuItemInfoW(entry.Parent, entry.Command, FALSE, &info);
     else
         for (int k = 0, n = GetMenuItemCount(entry.Parent); k < n; ++k)
             if (GetSubMenu(entry.Parent, k) == entry.Submenu)
@@ -47,11 +49,11 @@ void TWin32MenuBar::SetCaption(const TMenuItem& item, const std::string& caption
 }
 
 void TWin32MenuBar::PopupOpening(HMENU popup) {
-    for (const auto& [item, entry] : entries_)
-        if (entry.Submenu == popup) return menu_.SubmenuOpening(*item);
+    for (const auto& [id, entry] : entries_)
+        if (entry.Submenu == popup) return sink_.SubmenuOpening(id);
 }
 
-TMenuItem* TWin32MenuBar::Command(UINT id) const {
-    if (id < FirstCommandId || id - FirstCommandId >= commands_.size()) return nullptr;
-    return commands_[id - FirstCommandId];
+void TWin32MenuBar::Choose(UINT command) {
+    if (command < FirstCommandId || command - FirstCommandId >= commands_.size()) return;
+    sink_.EntryChosen(commands_[command - FirstCommandId]);
 }

@@ -4,16 +4,18 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <map>
+#include <string>
 #include <vector>
 
-// The system's menu bar of a TMainMenu. A command entry has an id; a
-// submenu entry has its popup menu.
+// The system's menu bar of a window's entries. A command entry has a
+// command id; a submenu entry has its popup menu.
 class TWin32MenuBar : public TNativeMenuBar {
 public:
-    explicit TWin32MenuBar(TMainMenu& menu);
+    TWin32MenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink);
 
-    void SetCaption(const TMenuItem& item, const std::string& caption) override;
+    void SetAccelerator(std::size_t id, std::size_t accelerator) override;
 
     HMENU Handle() const { return bar_; }
 
@@ -21,20 +23,22 @@ public:
     // is drawn.
     void PopupOpening(HMENU popup);
 
-    // The command entry of a WM_COMMAND id; none for an id of another origin
-    // (the dialog manager sends IDOK and IDCANCEL for Enter and Escape).
-    TMenuItem* Command(UINT id) const;
+    // WM_COMMAND: the command entry of `command` is chosen; an id of another
+    // origin (the dialog manager sends IDOK and IDCANCEL for Enter and
+    // Escape) chooses none.
+    void Choose(UINT command);
 
 private:
     struct Entry {
         HMENU Parent = nullptr;
         HMENU Submenu = nullptr;
-        UINT Id = 0;
+        UINT Command = 0;
+        std::string Caption;
     };
-    void Realize(TMenuItem& item, HMENU parent);
+    void Realize(const TMenuEntry& item, HMENU parent);
 
-    TMainMenu& menu_;
+    TMenuSink& sink_;
     HMENU bar_ = nullptr; // owned by the window once set; destroyed with it
-    std::map<const TMenuItem*, Entry> entries_;
-    std::vector<TMenuItem*> commands_; // by id
+    std::map<std::size_t, Entry> entries_;
+    std::vector<std::size_t> commands_; // entry ids by command id
 };

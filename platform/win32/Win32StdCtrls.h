@@ -26,7 +26,7 @@ protected:
     HWND hwnd_;
 };
 
-// A STATIC control, drawn beneath every box it reaches into.
+// Drawn beneath every box it reaches into (Win32StdCtrls.cpp).
 class TWin32Label : public TWin32Control<TNativeLabel> {
 public:
     TWin32Label(HWND parent, const TLabelDef& def, HFONT font);

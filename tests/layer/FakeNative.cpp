@@ -1,6 +1,6 @@
 #include "FakeNative.h"
 
-#include "Menus.h"
+#include "Accelerators.h"
 
 #include <cstdlib>
 
@@ -43,8 +43,23 @@ TBounds TFakeLabel::Extent(const std::string& value) const {
     return {0, 0, static_cast<int>(value.size()) * 6 * height / 11, 13 * height / 11};
 }
 
-void TFakeMenuBar::SetCaption(const TMenuItem& item, const std::string& caption) {
-    FakeLog.push_back("caption " + item.Name() + " " + caption);
+namespace {
+void Flatten(const std::vector<TMenuEntry>& entries, std::vector<TMenuEntry>& byId) {
+    for (const auto& entry : entries) {
+        if (byId.size() <= entry.Id) byId.resize(entry.Id + 1);
+        byId[entry.Id] = entry;
+        Flatten(entry.Items, byId);
+    }
+}
+} // namespace
+
+TFakeMenuBar::TFakeMenuBar(const std::vector<TMenuEntry>& tree, TMenuSink& sink) : sink(sink) {
+    Flatten(tree, entries);
+}
+
+void TFakeMenuBar::SetAccelerator(std::size_t id, std::size_t accelerator) {
+    const TMenuEntry& entry = entries.at(id);
+    FakeLog.push_back("caption " + entry.Name + " " + MnemonicText(entry.Caption, accelerator));
 }
 
 TFakeWindow::TFakeWindow(const TFormDef& def) : caption(def.Caption), fontHeight(def.FontHeight) {
@@ -72,10 +87,9 @@ void TFakeWindow::NameBox(TNativeEdit& box, TNativeLabel& label) {
     static_cast<TFakeLabel&>(label).namedBox = &static_cast<TFakeEdit&>(box);
 }
 
-TNativeMenuBar& TFakeWindow::AddMenuBar(TMainMenu& value) {
+TNativeMenuBar& TFakeWindow::AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) {
     FakeLog.push_back("menu bar");
-    menu = &value;
-    bar = std::make_unique<TFakeMenuBar>();
+    bar = std::make_unique<TFakeMenuBar>(entries, sink);
     return *bar;
 }
 

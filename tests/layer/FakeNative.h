@@ -40,14 +40,24 @@ public:
 class TFakeEdit : public TNativeEdit, public TFakeControl {
 public:
     std::string Text() const override { return text; }
-    void SetText(const std::string& value) override { text = value; }
+    void SetText(const std::string& value) override {
+        text = value;
+        ++writes;
+    }
     TBounds Bounds() const override { return bounds; }
     void SetBounds(const TBounds& value) override { bounds = value; }
+    int writes = 0; // SetText calls: each empties a real box's undo
 };
 
+// Logs each accelerator it is given as "caption NAME &caption".
 class TFakeMenuBar : public TNativeMenuBar {
 public:
-    void SetCaption(const TMenuItem& item, const std::string& caption) override;
+    TFakeMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink);
+
+    void SetAccelerator(std::size_t id, std::size_t accelerator) override;
+
+    std::vector<TMenuEntry> entries; // by id
+    TMenuSink& sink;
 };
 
 class TFakeWindow : public TNativeWindow {
@@ -58,7 +68,7 @@ public:
     TNativeLabel& AddLabel(const TLabelDef& def) override;
     TNativeEdit& AddBox(const TEditDef& def) override;
     void NameBox(TNativeEdit& box, TNativeLabel& label) override;
-    TNativeMenuBar& AddMenuBar(TMainMenu& menu) override;
+    TNativeMenuBar& AddMenuBar(const std::vector<TMenuEntry>& entries, TMenuSink& sink) override;
     int PixelsPerInch(int) const override { return FakeScreen.PixelsPerInch; }
     // The design's face: 13 pixels of text at height 11, in proportion.
     int TextHeight(int fontHeight) const override;
@@ -72,7 +82,6 @@ public:
     std::vector<std::unique_ptr<TFakeLabel>> labels;
     std::vector<std::unique_ptr<TFakeEdit>> boxes;
     std::unique_ptr<TFakeMenuBar> bar;
-    TMainMenu* menu = nullptr;
     int extentWidth = 0, extentHeight = 0;
     const TFakeEdit* firstFocus = nullptr;
 };

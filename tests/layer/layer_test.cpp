@@ -4,6 +4,7 @@
 // they run on every platform.
 #include "Application.h"
 #include "FakeNative.h"
+#include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -114,6 +115,35 @@ TEST_F(Layer, ASubmenusAcceleratorsAreGivenTheFirstTimeItOpens) {
     form.MainMenu1->SubmenuOpening(*form.egy1);
     EXPECT_EQ(FakeLog,
               (std::vector<std::string>{"caption ketto1 &ketto", "caption harom1 &harom"}));
+}
+
+// The bar names entries by id, depth first: egy1 0, ketto1 1, harom1 2,
+// elem1 3.
+TEST_F(Layer, TheBarReportsChoicesAndOpeningsByEntry) {
+    TApplication application(program);
+    int runs = 0;
+    TSmall form([&](TObject*) { ++runs; });
+    TMenuSink& sink = form.Window().bar->sink;
+    FakeLog.clear();
+    sink.SubmenuOpening(0);
+    sink.EntryChosen(1);
+    sink.EntryChosen(2); // no handler
+    sink.EntryChosen(4); // no such entry
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(FakeLog,
+              (std::vector<std::string>{"caption ketto1 &ketto", "caption harom1 &harom"}));
+}
+
+TEST_F(Layer, ABoxIsWrittenOnlyWhenItsTextChanges) {
+    TApplication application(program);
+    TSmall form;
+    const TFakeEdit& box = *form.Window().boxes[0];
+    form.Second->SetText("12");
+    form.Second->SetText("12");
+    EXPECT_EQ(box.writes, 1) << "the same text keeps the box's undo";
+    form.Second->SetText("");
+    EXPECT_EQ(box.writes, 2);
+    EXPECT_EQ(form.Second->Text(), "");
 }
 
 struct ScaleCase {
