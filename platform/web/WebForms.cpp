@@ -84,7 +84,7 @@ TWebWindow::TWebWindow(const TFormDef& def)
     listeners_.Listen(frame_, "tetelek-fonts", [this](val) {
         fitting_ = FreshCanvas();
         for (const auto& label : labels_)
-            label->Fit(fitting_);
+            label->Fit();
     });
     const val ready = val::global("Event").new_("tetelek-fonts");
     Document()["fonts"]["ready"].call<void>(

@@ -37,13 +37,6 @@ public:
     void SetContentExtent(int width, int height) override;
     void SetFirstFocus(TNativeEdit& box) override;
 
-    // The CSS font of the labels and boxes, and the height of their lines.
-    const std::string& Font() const { return font_; }
-    int LineHeight() const { return lineHeight_; }
-    // The canvas the labels fit their captions on: a new one once the faces
-    // still loading at the start have come.
-    const val& FittingContext() const { return fitting_; }
-
     // Shows the window, the focus in its first box unless the page is in a
     // frame.
     void Show();
@@ -75,7 +68,7 @@ private:
     val titleBar_;
     val maximizeButton_;
     val client_;
-    val fitting_;
+    val fitting_; // the canvas labels fit their captions on, new once the faces have come
     std::vector<std::unique_ptr<TWebLabel>> labels_;
     std::vector<std::unique_ptr<TWebEdit>> boxes_; // in tab order
     std::unique_ptr<TWebMenuBar> menuBar_;

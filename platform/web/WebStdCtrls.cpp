@@ -37,9 +37,9 @@ bool IsUndoKey(const val& event) {
 
 TWebLabel::TWebLabel(const std::string& font, const int& lineHeight, const val& fitting,
                      const TLabelDef& def)
-    : font_(font), lineHeight_(lineHeight), fitting_(fitting), element_(ElementById(def.Name)),
-      bounds_{def.Left, def.Top, def.Width, def.Height}, caption_(def.Caption),
-      designedWidth_(def.Width) {
+    : font_(font), lineHeight_(lineHeight), fitting_(fitting),
+      element_(ElementById(def.Name)), bounds_{def.Left, def.Top, def.Width, def.Height},
+      caption_(def.Caption), designedWidth_(def.Width) {
     Fit();
 }
 

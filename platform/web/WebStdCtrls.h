@@ -20,7 +20,7 @@
 class TWebLabel : public TNativeLabel {
 public:
     // The label's element in the window's markup, in the window's font and
-    // line height, fitted on its canvas (FittingContext), which it follows.
+    // line height, fitted on its canvas, which it follows.
     TWebLabel(const std::string& font, const int& lineHeight, const val& fitting,
               const TLabelDef& def);
     // Its markup, at its designed place.
