@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -148,12 +149,12 @@ std::string TitleFromFileName(const std::string& path) {
     return title;
 }
 
-std::string ErrorBoxText(const std::string& message) {
+std::string ErrorBoxText(std::string_view message) {
     std::string text;
     text.reserve(message.size());
     for (std::size_t at = 0; at < message.size();) { // a run, then its NUL
         const std::size_t nul = std::min(message.find('\0', at), message.size());
-        text.append(message, at, nul - at);
+        text.append(message.substr(at, nul - at));
         if (nul < message.size()) text += "\u2400";
         at = nul + 1;
     }
@@ -164,8 +165,17 @@ std::string ErrorBoxText(const std::string& message) {
 std::string ShortenedForDisplay(const std::string& text, std::size_t limit) {
     if (text.size() <= limit) return text; // no more code points than bytes
     std::size_t total = 0;
-    for (std::size_t at = 0; at < text.size(); ++total)
-        at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : Decode(text, at).second;
+    for (std::size_t at = 0; at < text.size();) {
+        std::uint64_t eight = 0x80; // eight ASCII bytes at once: a box may hold megabytes
+        if (text.size() - at >= 8) std::memcpy(&eight, text.data() + at, 8);
+        if ((eight & 0x8080808080808080u) == 0) {
+            at += 8;
+            total += 8;
+        } else {
+            at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : Decode(text, at).second;
+            ++total;
+        }
+    }
     if (total <= limit) return text;
     const std::size_t keep = limit / 2; // code points at either end, at most
     std::size_t headEnd = 0, head = 0;
@@ -299,8 +309,14 @@ std::string IsolatedForDrawing(const std::string& text) {
 std::string CopiedErrorBox(const std::string& title, const std::string& message,
                            const std::vector<std::string>& buttons, std::string_view newline) {
     const std::string end(newline), rule = "---------------------------" + end;
-    std::string copied = rule + title + end + rule + message + end + rule;
+    std::size_t size = 4 * rule.size() + title.size() + message.size() + 2 * end.size();
     for (const std::string& button : buttons)
-        copied += button + end;
-    return copied + rule;
+        size += button.size() + end.size();
+    std::string copied; // in one piece: the message may be megabytes
+    copied.reserve(size);
+    copied.append(rule).append(title).append(end).append(rule).append(message).append(end);
+    copied.append(rule);
+    for (const std::string& button : buttons)
+        copied.append(button).append(end);
+    return copied.append(rule);
 }

@@ -17,7 +17,7 @@ std::string TitleFromFileName(const std::string& path);
 // takes one through its interface) is shown as its symbol, U+2400: the
 // text a screen reader gets (a D-Bus string) and the text of Windows' box
 // end at a NUL. What the box draws, reads out and copies is this text.
-std::string ErrorBoxText(const std::string& message);
+std::string ErrorBoxText(std::string_view message);
 
 // The longest message, in characters (code points), that the error box shows
 // whole: one this long, in digits or Latin letters, fits a screen of

@@ -24,7 +24,7 @@ void Show(const std::exception& error) {
     if (ErrorDisplay())
         ErrorDisplay()(error);
     else
-        WriteLine(MessageOf(error).c_str());
+        WriteLine(std::string(MessageOf(error)).c_str());
 }
 } // namespace
 

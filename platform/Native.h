@@ -114,8 +114,9 @@ public:
     // Shows `main` as the process was started to show it and runs the loop
     // until it closes; the process's exit code.
     virtual int Run(TNativeWindow& main) = 0;
-    // The error box: modal, with the stop icon and OK; the message whole.
-    virtual void ShowError(const std::string& message) = 0;
+    // The error box: modal, with the stop icon and OK; the message whole,
+    // handed over (it may be megabytes).
+    virtual void ShowError(std::string message) = 0;
 };
 
 // This build's back end: the file this process runs (empty when the system

@@ -13,12 +13,16 @@ namespace {
 
 // Concatenated rather than formatted, so a "%" in the text stays a character.
 [[noreturn]] void ConvertError(const std::string& text) {
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    constexpr std::string_view Rest = "' is not a valid integer value";
+    std::string message; // in one piece: the text may be megabytes
+    message.reserve(text.size() + 1 + Rest.size());
+    message.append("'").append(text).append(Rest);
+    throw EConvertError(std::move(message));
 }
 
 } // namespace
 
-std::string MessageOf(const std::exception& error) {
+std::string_view MessageOf(const std::exception& error) {
     if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->Message();
     return error.what();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 // Errors that reach the application's error display: the message is all the
 // user sees.
@@ -18,7 +19,7 @@ private:
 };
 
 // The message of any error, whole where it is one of ours.
-std::string MessageOf(const std::exception& error);
+std::string_view MessageOf(const std::exception& error); // as long as the error lives
 
 class EConvertError : public Exception {
 public:

@@ -29,7 +29,7 @@ protected:
         form = std::make_unique<TForm1>();
         form->sorozat.tomb = {3, 9, 0, 3, 5, 9, 1, 3, 2, 4}; // 3 at 1, 4, 8; max 9 at 2
         Application->OnException = [this](const std::exception& e) {
-            errors.push_back(MessageOf(e));
+            errors.emplace_back(MessageOf(e));
         };
     }
     void TearDown() override {
@@ -363,7 +363,7 @@ public:
 
 TEST(EventDelivery, AnExceptionFromAnyEventStopsAtTheDispatchAndTheLoopGoesOn) {
     std::vector<std::string> errors;
-    Application->OnException = [&](const std::exception& e) { errors.push_back(MessageOf(e)); };
+    Application->OnException = [&](const std::exception& e) { errors.emplace_back(MessageOf(e)); };
     Raising target;
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));

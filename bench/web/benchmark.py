@@ -9,8 +9,11 @@ table, the time from navigation until the page is ready, the first box
 focused and a command chosen then written its result (median of 20): on a
 first opening, in a browser context that has never seen the page, as a
 pupil opens it, and again in one tab that has; one command's round trip
-(mean of 500 clicks); a megabyte put into a box at once and a command on
-it; then the pages' sizes and whether the goals are met.
+(mean of 500 clicks); 10 MiB of digits put into the searched value at once
+(DevTools' text input in Chromium, a paste in Firefox), the counting
+command on it to the painted error box (median of 3), and the largest peak
+memory of the browser's processes (each page in a browser of its own); then
+the pages' sizes and whether the goals are met.
 """
 import gzip
 import os
@@ -25,6 +28,9 @@ ROUNDS = 20
 CLICKS = 500
 READY_RATIO = 1.5          # tetelek's time to ready against the plain page's
 GZIPPED_LIMIT = 75 * 1000  # bytes
+BIG_BOX = 10 << 20         # characters in the searched value
+BIG_COMMANDS = 3
+BIG_RATIO, BIG_MEMORY_MARGIN = 1.10, 100 << 20  # the command's time; peak memory, and bytes
 # Stamped as it happens, in ms from the navigation's start: the first box's
 # focus, then the first moment after it, one task later and on, when the
 # summation chosen from the menu writes its result into that box.
@@ -88,34 +94,62 @@ def round_trip(browser):
         return mean;""", CLICKS)
 
 
-def megabyte(browser):
-    """A megabyte of digits put into a box at once (DevTools' text input in
-    Chromium, a paste from the clipboard in Firefox) and the counting on it, to
-    the painted error box; in ms."""
-    driver = browser.driver
-    driver.execute_script("const box = document.getElementById('Edit2'); box.value = ''; box.focus()")
-    text = "12345678" * (1 << 17)
-    if browser.engine == "firefox":
-        browser.clipboard(text)  # not timed: the X clipboard's own path
-    start = time.perf_counter()
-    if browser.engine == "firefox":
-        from selenium.webdriver.common.action_chains import ActionChains
-        from selenium.webdriver.common.keys import Keys
-        ActionChains(driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
-    else:
-        browser.insert_text(text)
-    deadline = time.monotonic() + 60
-    while driver.execute_script("return document.getElementById('Edit2').value.length") != len(text):
-        if time.monotonic() > deadline:
-            raise RuntimeError("the megabyte did not arrive in " + browser.engine)
-        time.sleep(0.005)
-    typed = (time.perf_counter() - start) * 1000
-    command = driver.execute_async_script("""
-        const done = arguments[0], start = performance.now();
-        document.getElementById("megszamlalas1").click();
-        if (!document.querySelector("dialog[open]")) throw new Error("no error box");
-        requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));""")
-    return typed, command
+def peak_memory(browser):
+    """The largest peak resident size of the browser's processes (they all
+    have its temporary folder), in bytes: the page's renderer or content
+    process."""
+    peak = 0
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if ("TMPDIR=%s" % browser.temporary).encode() not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/status" % pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak, int(line.split()[1]) * 1024)
+        except OSError:  # ended meanwhile, or not ours to read
+            pass
+    return peak
+
+
+def big_box(engine, path, work):
+    """10 MiB of digits put into the searched value at once, in ms; the
+    counting command on it, to the painted error box (median, ms); the peak
+    memory (bytes). In a browser of its own, which has seen nothing else."""
+    with Browser(os.path.join(work, engine + "-big"), engine) as browser:
+        driver = browser.driver
+        stamp_new_documents(browser)
+        opening(browser, path)
+        driver.execute_script("const box = document.getElementById('Edit2'); box.value = ''; box.focus()")
+        text = "12345678" * (BIG_BOX // 8)
+        if engine == "firefox":
+            browser.clipboard(text)  # not timed: the X clipboard's own path
+        start = time.perf_counter()
+        if engine == "firefox":
+            from selenium.webdriver.common.action_chains import ActionChains
+            from selenium.webdriver.common.keys import Keys
+            ActionChains(driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+        else:
+            browser.insert_text(text)
+        deadline = time.monotonic() + 120
+        while driver.execute_script("return document.getElementById('Edit2').value.length") != len(text):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the 10 MiB did not arrive in " + engine)
+            time.sleep(0.02)
+        typed = (time.perf_counter() - start) * 1000
+        commands = []
+        for _ in range(BIG_COMMANDS):
+            commands.append(driver.execute_async_script("""
+                const done = arguments[0], start = performance.now();
+                document.getElementById("megszamlalas1").click();
+                if (!document.querySelector("dialog[open]")) throw new Error("no error box");
+                requestAnimationFrame(() => setTimeout(() => {
+                  const took = performance.now() - start;
+                  document.querySelector("dialog[open] button").click();
+                  requestAnimationFrame(() => setTimeout(() => done(took)));
+                }));"""))
+        return typed, statistics.median(commands), peak_memory(browser)
 
 
 def size(path):
@@ -149,9 +183,12 @@ def measure(engine, pages, work):
                 figures[way + " focused"] = statistics.median(focused)
             opening(browser, path)
             figures["round trip"] = round_trip(browser)
-            figures["typed"], figures["command"] = megabyte(browser)
             results[name] = figures
-        return results
+    for name, path in pages.items():
+        figures = results[name]
+        figures["typed"], figures["command"], figures["peak"] = big_box(engine, path, work)
+        figures["peak MiB"] = figures["peak"] / (1 << 20)
+    return results
 
 
 def main(tetelek, plain, work, *engines):
@@ -169,8 +206,10 @@ def main(tetelek, plain, work, *engines):
             ("(its range)", "tab ready range", None),
             ("one tab: to the first box focused", "tab focused", "%.1f ms"),
             ("one command's round trip (mean of %d clicks)" % CLICKS, "round trip", "%.3f ms"),
-            ("1 MiB put into a box at once", "typed", "%.0f ms"),
-            ("a command on it, to the painted error box", "command", "%.1f ms")]
+            ("10 MiB put into the searched value at once", "typed", "%.0f ms"),
+            ("the counting command on it, to the painted error box (median of %d)" % BIG_COMMANDS,
+             "command", "%.0f ms"),
+            ("the browser's largest peak memory", "peak MiB", "%.0f MiB")]
     print("| measure | " + " | ".join("%s tetelek | %s plain | ratio" % (e, e) for e in engines) + " |")
     print("|---|" + "---|---|---|" * len(engines))
     for title, key, form in rows:
@@ -196,6 +235,16 @@ def main(tetelek, plain, work, *engines):
         met &= ratio <= READY_RATIO
         print("%s: ready on a first opening within %.1f x the plain page: %s (%.2f)"
               % (engine, READY_RATIO, "met" if ratio <= READY_RATIO else "NOT met", ratio))
+    for engine in engines:
+        tetelek, plain = results[engine]["tetelek"], results[engine]["plain"]
+        fast = tetelek["command"] <= BIG_RATIO * plain["command"]
+        light = tetelek["peak"] <= BIG_RATIO * plain["peak"] + BIG_MEMORY_MARGIN
+        met &= fast and light
+        print("%s: the counting command on 10 MiB within %.2f x the plain page's time: %s (%.2f);"
+              " peak memory within %.2f x + %d MiB: %s (%+.0f MiB)"
+              % (engine, BIG_RATIO, "met" if fast else "NOT met", tetelek["command"] / plain["command"],
+                 BIG_RATIO, BIG_MEMORY_MARGIN >> 20, "met" if light else "NOT met",
+                 (tetelek["peak"] - plain["peak"]) / (1 << 20)))
     met &= t[1] <= GZIPPED_LIMIT
     print("at most %d B gzipped: %s (%d B)" % (GZIPPED_LIMIT, "met" if t[1] <= GZIPPED_LIMIT
                                                  else "NOT met", t[1]))

@@ -202,7 +202,7 @@ int TQtApplication::Run(TNativeWindow& main) {
     return *ended_;
 }
 
-void TQtApplication::ShowError(const std::string& message) {
+void TQtApplication::ShowError(std::string message) {
     QWidget* active = QApplication::activeWindow();
     ShowErrorBox(active ? active : main_.data(), title_, message);
 }

@@ -20,7 +20,7 @@ public:
 
     std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) override;
     int Run(TNativeWindow& main) override;
-    void ShowError(const std::string& message) override;
+    void ShowError(std::string message) override;
 
 private:
     std::string title_;

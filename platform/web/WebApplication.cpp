@@ -58,6 +58,7 @@ int TWebApplication::Run(TNativeWindow& main) {
     return 0;
 }
 
-void TWebApplication::ShowError(const std::string& message) {
-    errorBox_.Show(title_, message);
+void TWebApplication::ShowError(std::string message) {
+    if (!errorBox_) errorBox_ = std::make_unique<TWebErrorBox>();
+    errorBox_->Show(title_, std::move(message));
 }

@@ -4,6 +4,7 @@
 #include "WebDom.h"
 #include "WebErrorBox.h"
 
+#include <memory>
 #include <string>
 
 // The browser's side of the application: the page's title and style, the
@@ -15,10 +16,10 @@ public:
     std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) override;
     // Hands the page to the browser; main does not return.
     int Run(TNativeWindow& main) override;
-    void ShowError(const std::string& message) override;
+    void ShowError(std::string message) override;
 
 private:
     std::string title_;
-    TWebErrorBox errorBox_;
+    std::unique_ptr<TWebErrorBox> errorBox_; // made for the first error: the page opens sooner
     TListeners listeners_;
 };

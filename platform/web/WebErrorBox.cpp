@@ -77,7 +77,8 @@ TWebErrorBox::TWebErrorBox()
     listeners_.Listen(Document(), "copy", [this](val event) {
         if (!IsOpen()) return;
         event.call<void>("preventDefault");
-        event["clipboardData"].call<void>("setData", std::string("text/plain"), copied_);
+        event["clipboardData"].call<void>("setData", "text/plain",
+                                          CopiedErrorBox(title_, message_, {LayerTexts::Ok}, "\n"));
     });
 }
 
@@ -89,12 +90,13 @@ bool TWebErrorBox::IsOpen() const {
     return dialog_["open"].as<bool>();
 }
 
-void TWebErrorBox::Show(const std::string& title, const std::string& message) {
+void TWebErrorBox::Show(const std::string& title, std::string message) {
     caption_.set("textContent", title);
     // The typed input set apart, so that its direction controls cannot
     // reorder the program's own words.
     text_.set("textContent", IsolatedForDrawing(ShortenedForDisplay(message)));
-    copied_ = CopiedErrorBox(title, message, {LayerTexts::Ok}, "\n");
+    title_ = title;
+    message_ = std::move(message);
     if (IsOpen()) return;
     returnFocus_ = Document()["activeElement"];
     // A box's selection, which the page may lose while the box is up (to

@@ -14,7 +14,7 @@ public:
     TWebErrorBox();
     ~TWebErrorBox();
 
-    void Show(const std::string& title, const std::string& message);
+    void Show(const std::string& title, std::string message);
     bool IsOpen() const;
 
 private:
@@ -24,7 +24,7 @@ private:
     val caption_;
     val text_;
     val button_;
-    std::string copied_;
+    std::string title_, message_; // for a copy of the box
     // Where the focus was, and the selection of the box that had it.
     val returnFocus_ = val::null();
     val returnStart_ = val::null();

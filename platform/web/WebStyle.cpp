@@ -231,19 +231,29 @@ TColour Readable(const TColour& colour, const TColour& text) {
     return result;
 }
 
-// The system's colours in the page's scheme, resolved on an element of it.
+// The system's colours in the page's scheme, resolved on elements of it:
+// each on its own, so that the page works out the style once for them all.
 class TSystemColours {
 public:
+    static constexpr const char* Names[] = {"CanvasText", "ButtonFace", "Field",
+                                            "FieldText",  "Highlight",  "HighlightText"};
+
     TSystemColours() : probe_(CreateElement("div")) {
         probe_.set("hidden", true);
+        for (const char* name : Names) {
+            const val sample = CreateElement("div");
+            sample["style"].set("color", name);
+            probe_.call<void>("append", sample);
+        }
         Document()["body"].call<void>("append", probe_);
     }
     ~TSystemColours() { probe_.call<void>("remove"); }
 
-    std::optional<TColour> operator()(const std::string& name) const {
-        probe_["style"].set("color", name);
+    std::optional<TColour> operator()(std::string_view name) const {
+        const auto at = std::find(std::begin(Names), std::end(Names), name) - std::begin(Names);
+        const val sample = probe_["children"].call<val>("item", static_cast<int>(at));
         return ParsedColour(
-            Window().call<val>("getComputedStyle", probe_)["color"].as<std::string>());
+            Window().call<val>("getComputedStyle", sample)["color"].as<std::string>());
     }
 
 private:

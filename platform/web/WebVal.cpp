@@ -17,8 +17,8 @@ double tetelek_number(std::uint32_t handle);
 bool tetelek_truth(std::uint32_t handle);
 bool tetelek_is_number(std::uint32_t handle);
 bool tetelek_strictly_equals(std::uint32_t a, std::uint32_t b);
-std::size_t tetelek_utf8_length(std::uint32_t handle);
-void tetelek_utf8_take(char* into);
+void tetelek_utf8_into(std::uint32_t handle, std::size_t from, char* into, std::size_t capacity,
+                       std::uint32_t* result);
 std::size_t tetelek_live();
 std::size_t tetelek_utf16_length(std::uint32_t handle);
 void tetelek_utf16_copy(std::uint32_t handle, char16_t* into, std::size_t length);
@@ -110,9 +110,21 @@ bool val::strictlyEquals(const val& other) const {
     return tetelek_strictly_equals(handle_, other.handle_);
 }
 
+// Written by the page straight into the string, first as many bytes as the
+// text has code units: most texts are ASCII, and a box may hold megabytes.
 std::string val::Utf8() const {
-    std::string text(tetelek_utf8_length(handle_), '\0');
-    tetelek_utf8_take(text.data());
+    const std::size_t units = tetelek_utf16_length(handle_);
+    std::string text(units, '\0');
+    std::size_t read = 0, written = 0;
+    for (;;) {
+        std::uint32_t done[2]; // units read, bytes written
+        tetelek_utf8_into(handle_, read, text.data() + written, text.size() - written, done);
+        read += done[0];
+        written += done[1];
+        if (read == units) break;
+        text.resize(written + 3 * (units - read)); // at most three bytes a unit
+    }
+    text.resize(written);
     return text;
 }
 

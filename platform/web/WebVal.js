@@ -5,11 +5,8 @@ mergeInto(LibraryManager.library, {
   // plain data.
   $TetelekValues__postset:
     "TetelekValues.table = [undefined, null]; TetelekValues.unused = [];" +
-    "TetelekValues.utf8 = new TextDecoder(); TetelekValues.encoder = new TextEncoder();" +
-    // U+FEFF at the start is the text's own, not a byte order mark.
-    "TetelekValues.utf16 = new TextDecoder('utf-16le', {ignoreBOM: true});",
+    "TetelekValues.utf8 = new TextDecoder(); TetelekValues.encoder = new TextEncoder();",
   $TetelekValues: {
-    pending: null, // UTF-8 encoded, waiting for its string's memory
     put: function(value) {
       if (value === undefined) return 0;
       if (value === null) return 1;
@@ -26,8 +23,16 @@ mergeInto(LibraryManager.library, {
         case 1: return HEAPF64[(at + 16) >> 3];
         case 2: return data !== 0;
         case 3: return TetelekValues.utf8.decode(HEAPU8.subarray(data, data + size));
-        default: return TetelekValues.utf16.decode(HEAPU8.subarray(data, data + 2 * size));
+        default: return TetelekValues.units(data >> 1, size);
       }
+    },
+    // UTF-16 code units as they are, lone halves of surrogate pairs too (a
+    // decoder would make them U+FFFD), in runs that fit a call's arguments.
+    units: function(at, count) {
+      var parts = [];
+      for (var k = 0; k < count; k += 8192)
+        parts.push(String.fromCharCode.apply(null, HEAPU16.subarray(at + k, at + Math.min(count, k + 8192))));
+      return parts.join("");
     },
     args: function(at, count) {
       var list = new Array(count);
@@ -93,15 +98,15 @@ mergeInto(LibraryManager.library, {
   tetelek_strictly_equals: function(a, b) {
     return TetelekValues.table[a] === TetelekValues.table[b];
   },
-  tetelek_utf8_length__deps: ["$TetelekValues"],
-  tetelek_utf8_length: function(handle) {
-    TetelekValues.pending = TetelekValues.encoder.encode(String(TetelekValues.table[handle]));
-    return TetelekValues.pending.length;
-  },
-  tetelek_utf8_take__deps: ["$TetelekValues"],
-  tetelek_utf8_take: function(into) {
-    HEAPU8.set(TetelekValues.pending, into);
-    TetelekValues.pending = null;
+  // As much of the text from code unit `from` as fits in `capacity` bytes
+  // at `into`, as UTF-8; the units read and the bytes written at `result`.
+  tetelek_utf8_into__deps: ["$TetelekValues"],
+  tetelek_utf8_into: function(handle, from, into, capacity, result) {
+    var text = String(TetelekValues.table[handle]);
+    var done = TetelekValues.encoder.encodeInto(from ? text.substring(from) : text,
+                                                HEAPU8.subarray(into, into + capacity));
+    HEAPU32[result >> 2] = done.read;
+    HEAPU32[(result >> 2) + 1] = done.written;
   },
   tetelek_utf16_length__deps: ["$TetelekValues"],
   tetelek_utf16_length: function(handle) {

@@ -206,7 +206,7 @@ int TWin32Application::Run(TNativeWindow& window) {
     return static_cast<int>(message.wParam);
 }
 
-void TWin32Application::ShowError(const std::string& message) {
+void TWin32Application::ShowError(std::string message) {
     const HWND focus = GetFocus();
     HWND owner = GetActiveWindow();
     if (!owner) owner = main_;

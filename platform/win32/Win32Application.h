@@ -17,7 +17,7 @@ public:
 
     std::unique_ptr<TNativeWindow> NewWindow(const TFormDef& def) override;
     int Run(TNativeWindow& main) override;
-    void ShowError(const std::string& message) override;
+    void ShowError(std::string message) override;
 
     // The window's messages, through DispatchingWindowProc.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);

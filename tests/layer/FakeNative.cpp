@@ -21,7 +21,7 @@ public:
         FakeLog.push_back("run " + main.Caption());
         return 0;
     }
-    void ShowError(const std::string& message) override { FakeLog.push_back("error " + message); }
+    void ShowError(std::string message) override { FakeLog.push_back("error " + message); }
 };
 } // namespace
 

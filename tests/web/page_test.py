@@ -145,11 +145,22 @@ class Page:
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
+    def read(self, script, *args):
+        """A script that only reads: WebKitWebDriver now and then loses a
+        script's answer just after the page moved its focus, and the script
+        is asked again."""
+        try:
+            return self.js(script, *args)
+        except WebDriverException as error:
+            if "Could not parse script result" not in str(error):
+                raise
+            return self.js(script, *args)
+
     def active(self):
-        return self.js("return document.activeElement && document.activeElement.id")
+        return self.read("return document.activeElement && document.activeElement.id")
 
     def value(self, box):
-        return self.js("return document.getElementById(arguments[0]).value", box)
+        return self.read("return document.getElementById(arguments[0]).value", box)
 
     def values(self):
         return {name: self.value(name) for name in BOX_NAMES}
@@ -278,7 +289,7 @@ class Page:
             bar[0]) == "true"]
 
     def dialog_open(self):
-        return self.js("return !!document.querySelector('dialog[open]')")
+        return self.read("return !!document.querySelector('dialog[open]')")
 
     def selection(self, box):
         return self.js("const e = document.getElementById(arguments[0]);"
