@@ -11,7 +11,7 @@
 // back end does with the page's objects, strings and numbers, each one
 // crossing into the page (WebVal.js). Embind's val does the same through a
 // registry of C++ types, which made building the window a few thousand
-// crossings and a third of the page's script.
+// crossings and more than half of the page's script.
 //
 // The page keeps the values in a table; a val is an index into it, counted
 // here, so that copies cost no crossing and the page lets go of a value when
@@ -51,8 +51,8 @@ public:
     template <typename... Args> val new_(const Args&... args) const;
 
     // double, int, bool, std::string (UTF-8, a lone half of a surrogate pair
-    // as U+FFFD) or std::u16string (the page's
-    // code units, lone surrogates and a leading U+FEFF included).
+    // as U+FFFD) or std::u16string (the page's code units, lone halves and a
+    // leading U+FEFF included).
     template <typename T> T as() const;
 
     bool strictlyEquals(const val& other) const;
@@ -60,12 +60,12 @@ public:
     bool isUndefined() const noexcept { return handle_ == Undefined; }
     bool isNumber() const;
 
-    // The page's index of the value, for the page's own side (WebVal.js).
-    std::uint32_t Handle() const noexcept { return handle_; }
     // A value the page has just put into its table for us.
     static val Adopt(std::uint32_t handle) noexcept;
 
-    // One argument or property value as the page reads it from memory.
+    // One argument or property value as the page reads it from memory. Kind:
+    // 0 a val (Data its handle), 1 a number, 2 a truth (Data), 3 UTF-8 and
+    // 4 UTF-16 (Data the address, Size the length).
     struct alignas(8) TArg {
         std::int32_t Kind;
         std::uint32_t Data;
