@@ -309,14 +309,12 @@ std::string IsolatedForDrawing(const std::string& text) {
 std::string CopiedErrorBox(const std::string& title, const std::string& message,
                            const std::vector<std::string>& buttons, std::string_view newline) {
     const std::string end(newline), rule = "---------------------------" + end;
-    std::size_t size = 4 * rule.size() + title.size() + message.size() + 2 * end.size();
-    for (const std::string& button : buttons)
-        size += button.size() + end.size();
     std::string copied; // in one piece: the message may be megabytes
-    copied.reserve(size);
+    copied.reserve(title.size() + message.size() + 256); // the rest: rules and buttons
     copied.append(rule).append(title).append(end).append(rule).append(message).append(end);
     copied.append(rule);
     for (const std::string& button : buttons)
         copied.append(button).append(end);
-    return copied.append(rule);
+    copied.append(rule);
+    return copied;
 }
